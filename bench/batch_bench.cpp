@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/random_locators.h"
-#include "core/field_store.h"
+#include "tests/support/field_store.h"
 
 namespace {
 

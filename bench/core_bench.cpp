@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "bench/random_locators.h"
-#include "core/field_store.h"
+#include "tests/support/field_store.h"
 #include "core/locator.h"
 #include "core/path.h"
 

@@ -1,279 +1,242 @@
 #include "cli/calculator.h"
 
-#include <GeographicLib/Geodesic.hpp>
-
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numbers>
-#include <optional>
+#include <cstdio>
+#include <variant>
 
+#include "core/calculation_run.h"
 #include "core/locator.h"
+#include "geo/contest.h"
+#include "geo/geodesic.h"
+#include "geo/grid.h"
 
 namespace velmoro::cli {
 
 namespace {
 
-constexpr double CONTEST_KM_PER_DEGREE = 111.2;  // IARU Region 1 VHF/UHF contest rules
-constexpr double DEGREES_PER_RADIAN = 180 / std::numbers::pi;
 constexpr double FULL_TURN_DEG = 360;
-constexpr double HALF_TURN_DEG = 180;
-constexpr double LATITUDE_LIMIT = 90;
-constexpr double LONGITUDE_LIMIT = 180;
-constexpr int LATLON_DECIMALS = 6;   // about 0.1 m
-constexpr int CONTEST_DECIMALS = 2;  // as contest logs print distances
-constexpr int WGS84_DECIMALS = 1;    // 100 m and a tenth of a degree
+constexpr int LATITUDE_LIMIT = 90;
+constexpr int LONGITUDE_LIMIT = 180;
+constexpr int LATLON_DECIMALS = 6;  // about 0.1 m
+constexpr int WGS84_DECIMALS = 1;   // 100 m and a tenth of a degree
+constexpr double WGS84_STEPS_PER_UNIT = 10;  // one decimal
+constexpr long HUNDREDTHS = 100;             // contest distances have two decimals
 
 void appendFixed(std::string& out, double value, int decimals) {
-    char digits[400];
+    char digits[400];  // a sign and the up to 309 digits of the largest double, and decimals
     const auto end =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals)
             .ptr;
     out.append(digits, end);
 }
 
-/// The window's result text without its leading space.
-void appendShown(std::string& out, const Text& shown) {
-    appendUtf8(out, std::u32string_view(shown).substr(!shown.empty() && shown[0] == U' ' ? 1 : 0));
+void appendWhole(std::string& out, long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
-/// The number a result field shows, such as " 328" or "0".
-std::optional<double> shownNumber(const Text& shown) {
-    const std::string digits = encodeUtf8(shown);
-    const std::size_t start = digits.find_first_not_of(' ');
-    double value = 0;
-    if (start == std::string::npos ||
-        std::from_chars(digits.data() + start, digits.data() + digits.size(), value).ec !=
-            std::errc()) {
-        return std::nullopt;
+/// A whole number of the window's figures, or "??????" where the arithmetic gave none.
+void appendFigure(std::string& out, double wholeNumber) {
+    if (std::isfinite(wholeNumber)) {
+        appendFixed(out, wholeNumber, 0);
+    } else {
+        appendUtf8(out, INVALID_RESULT);
     }
-    return value;
 }
 
-/// A locator from the command line as the window's field would hold it, or what is wrong with it.
-std::optional<std::string> locatorProblem(int number, const Text& upperCased, LocatorForm form) {
-    const auto problem = findLocatorProblem(normaliseLocator(upperCased), form);
-    if (!problem) {
-        return std::nullopt;
-    }
+std::string locatorMessage(int number, std::u32string_view locator, const LocatorProblem& problem,
+                           LocatorForm form) {
     std::string message = "locator ";
     if (number > 0) {
         message += std::to_string(number) + " ";
     }
-    return message + "'" + encodeUtf8(upperCased) + "': " + describeLocatorProblem(*problem, form);
+    return message + quoted(locator) + ": " + describeLocatorProblem(problem, form);
 }
 
-/// A decimal number that fills the whole text, such as -12.5 or +41.9.
-std::optional<double> parseNumber(const Text& text) {
-    std::string ascii;
-    for (char32_t c : text) {
-        if (c > 0x7F) {
-            return std::nullopt;
-        }
-        ascii.push_back(static_cast<char>(c));
-    }
-    const std::string_view digits =
-        ascii.starts_with('+') ? std::string_view(ascii).substr(1) : ascii;
-    double value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                              std::chars_format::fixed);
-    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<std::string> coordinateProblem(const char* name, const Text& text,
-                                             std::optional<double> value, double limit) {
-    const std::string quoted = std::string(name) + " '" + encodeUtf8(text) + "': ";
-    if (!value) {
-        return quoted + "not a decimal number";
-    }
-    if (!(std::fabs(*value) <= limit)) {
-        const std::string range = std::to_string(static_cast<int>(limit));
-        return quoted + "out of range, -" + range + " to " + range;
-    }
-    return std::nullopt;
+bool isInvisibleFormatCharacter(char32_t c) {
+    return c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
 }
 
 }  // namespace
 
-Outcome Calculator::compute(std::span<const Text> fields) {
+std::string quoted(std::u32string_view text) {
+    std::string out = "'";
+    for (char32_t c : text) {
+        char escape[16];
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(c));
+            out += escape;
+        } else if (isInvisibleFormatCharacter(c)) {
+            out += codePointName(c);
+        } else {
+            appendUtf8(out, std::u32string_view(&c, 1));
+        }
+    }
+    return out + "'";
+}
+
+bool Calculator::compute(std::span<const std::u32string_view> fields, std::string& out,
+                         std::vector<std::string>& problems) const {
     switch (options_.mode) {
         case Options::Mode::Window:
-            return windowFigures(fields[0], fields[1]);
+            return windowFigures(fields[0], fields[1], out, problems);
         case Options::Mode::Contest:
         case Options::Mode::Wgs84:
-            return pointPair(fields[0], fields[1]);
+            return pointPair(fields[0], fields[1], out, problems);
         case Options::Mode::ToLatLon:
-            return toLatLon(fields[0]);
+            return toLatLon(fields[0], out, problems);
         case Options::Mode::ToLocator:
-            return toLocator(fields[0], fields[1]);
+            return toLocator(fields[0], fields[1], out, problems);
     }
-    return {};
+    return false;
 }
 
-std::string Calculator::echo(std::span<const Text> fields) const {
-    std::string line;
-    for (const Text& field : fields) {
-        if (!line.empty()) {
-            line += '\t';
-        }
-        appendUtf8(line, options_.mode == Options::Mode::ToLocator ? field : upperCaseText(field));
-    }
-    return line;
-}
-
-std::string Calculator::invalidColumns() const {
+void Calculator::appendInvalidColumns(std::string& out) const {
     std::size_t columns = 2;
     if (options_.longPath) {
         columns = 4;
     } else if (options_.mode == Options::Mode::ToLocator) {
         columns = 1;
     }
-    std::string invalid;
     for (std::size_t i = 0; i < columns; ++i) {
         if (i > 0) {
-            invalid += '\t';
+            out += '\t';
         }
-        appendUtf8(invalid, INVALID_RESULT);
+        appendUtf8(out, INVALID_RESULT);
     }
-    return invalid;
 }
 
-Outcome Calculator::windowFigures(const Text& typed1, const Text& typed2) {
-    // Typing upper-cases the locator fields.
-    const Text locator1 = upperCaseText(typed1);
-    const Text locator2 = upperCaseText(typed2);
-    Outcome outcome;
-    for (const auto& problem : {locatorProblem(1, locator1, LocatorForm::Subsquare),
-                                locatorProblem(2, locator2, LocatorForm::Subsquare)}) {
-        if (problem) {
-            outcome.problems.push_back(*problem);
+bool Calculator::windowFigures(std::u32string_view locator1, std::u32string_view locator2,
+                               std::string& out, std::vector<std::string>& problems) const {
+    const RunFigures figures = runFigures(locator1, locator2);
+    if (!figures.valid()) {
+        if (figures.problem1) {
+            problems.push_back(locatorMessage(1, locator1, *figures.problem1, LocatorForm::Subsquare));
         }
-    }
-    if (!outcome.problems.empty()) {
-        return outcome;
-    }
-
-    store_.writeText(Field::Text3, locator1);
-    store_.writeText(Field::Text5, locator2);
-    runCalculation(store_);
-    const Text& shownAzimuth = store_.text(Field::Text1);
-
-    double longKm = 0;
-    double longAzimuth = 0;
-    if (options_.longPath) {
-        const DecodedLocator a = decodeLocator(normaliseLocator(locator1));
-        const DecodedLocator b = decodeLocator(normaliseLocator(locator2));
-        const PathResult path = computePath(a.latitude, a.longitude, b.latitude, b.longitude);
-        longKm = std::floor(EARTH_RADIUS_KM * (2 * PI_APPROX - path.d) + 0.5);
-        longAzimuth = std::fmod(path.azimuthDeg + HALF_TURN_DEG, FULL_TURN_DEG);
+        if (figures.problem2) {
+            problems.push_back(locatorMessage(2, locator2, *figures.problem2, LocatorForm::Subsquare));
+        }
+        return false;
     }
 
     if (options_.rotctl) {
-        // A rotator takes 0 to 359; the window's 360 is north too.
-        const auto shown = shownNumber(shownAzimuth);
-        if (!shown) {
-            outcome.problems.push_back("no azimuth for this pair");
-            return outcome;
+        double azimuth = options_.longPath ? longPath(figures).azimuthDeg : figures.shownAzimuthDeg;
+        if (!std::isfinite(azimuth)) {
+            problems.emplace_back("no bearing for this pair");
+            return false;
         }
-        double azimuth = options_.longPath ? longAzimuth : *shown;
+        // A rotator takes 0 to 359; the window's 360 is north too.
         if (azimuth == FULL_TURN_DEG) {
             azimuth = 0;
         }
-        outcome.columns = "P ";
-        appendFixed(outcome.columns, azimuth, 0);
-        outcome.columns += " 0";
-        return outcome;
+        out += "P ";
+        appendFixed(out, azimuth, 0);
+        out += " 0";
+        return true;
     }
-    appendShown(outcome.columns, store_.text(Field::Text6));
-    outcome.columns += '\t';
-    appendShown(outcome.columns, shownAzimuth);
+    appendFigure(out, figures.path.distanceKm);
+    out += '\t';
+    appendFigure(out, figures.shownAzimuthDeg);
     if (options_.longPath) {
-        outcome.columns += '\t';
-        appendFixed(outcome.columns, longKm, 0);
-        outcome.columns += '\t';
-        appendFixed(outcome.columns, longAzimuth, 0);
+        const LongPath away = longPath(figures);
+        out += '\t';
+        appendFigure(out, away.distanceKm);
+        out += '\t';
+        appendFigure(out, away.azimuthDeg);
     }
-    return outcome;
+    return true;
 }
 
-Outcome Calculator::pointPair(const Text& typed1, const Text& typed2) {
-    const Text locator1 = normaliseLocator(typed1);
-    const Text locator2 = normaliseLocator(typed2);
-    Outcome outcome;
-    for (const auto& problem : {locatorProblem(1, upperCaseText(typed1), LocatorForm::Extended),
-                                locatorProblem(2, upperCaseText(typed2), LocatorForm::Extended)}) {
-        if (problem) {
-            outcome.problems.push_back(*problem);
-        }
+bool Calculator::pointPair(std::u32string_view locator1, std::u32string_view locator2,
+                           std::string& out, std::vector<std::string>& problems) const {
+    constexpr LocatorForm form = LocatorForm::Extended;
+    const auto problem1 = findLocatorProblem(locator1, form);
+    const auto problem2 = findLocatorProblem(locator2, form);
+    if (problem1) {
+        problems.push_back(locatorMessage(1, locator1, *problem1, form));
     }
-    if (!outcome.problems.empty()) {
-        return outcome;
+    if (problem2) {
+        problems.push_back(locatorMessage(2, locator2, *problem2, form));
     }
-    const GridPosition a = locatorCentre(locator1);
-    const GridPosition b = locatorCentre(locator2);
+    if (problem1 || problem2) {
+        return false;
+    }
+    const GridPosition from = locatorCentre(locator1);
+    const GridPosition to = locatorCentre(locator2);
 
     if (options_.mode == Options::Mode::Contest) {
-        // Spherical law of cosines between the centres, kept within acos's domain.
-        const double toRadians = 1 / DEGREES_PER_RADIAN;
-        const double cosine = std::sin(a.latitude * toRadians) * std::sin(b.latitude * toRadians) +
-                              std::cos(a.latitude * toRadians) * std::cos(b.latitude * toRadians) *
-                                  std::cos((b.longitude - a.longitude) * toRadians);
-        const double km =
-            CONTEST_KM_PER_DEGREE * std::acos(std::clamp(cosine, -1.0, 1.0)) * DEGREES_PER_RADIAN;
-        appendFixed(outcome.columns, km, CONTEST_DECIMALS);
-        outcome.columns += '\t';
-        // One point for every kilometre commenced.
-        appendFixed(outcome.columns, std::floor(km) + 1, 0);
-        return outcome;
+        const ContestScore score = contestScore(from, to);
+        appendWhole(out, score.hundredthsKm / HUNDREDTHS);
+        const long cents = score.hundredthsKm % HUNDREDTHS;
+        out += cents < 10 ? ".0" : ".";
+        appendWhole(out, cents);
+        out += '\t';
+        appendWhole(out, score.points);
+        return true;
     }
 
-    double metres = 0;
-    double azimuth = 0;
-    double finalAzimuth = 0;
-    GeographicLib::Geodesic::WGS84().Inverse(a.latitude, a.longitude, b.latitude, b.longitude,
-                                             metres, azimuth, finalAzimuth);
-    // Azimuths come in -180 to 180; shown from 0 up to, but not reaching, 360.0.
-    azimuth = std::fmod(azimuth + FULL_TURN_DEG, FULL_TURN_DEG);
-    if (std::round(azimuth * 10) >= FULL_TURN_DEG * 10) {
+    const Geodesic geodesic = wgs84Geodesic(from, to);
+    // Shown from 0.0 up to, but not reaching, 360.0: a bearing that rounds to 360.0 is north.
+    double azimuth = geodesic.azimuthDeg;
+    if (std::round(azimuth * WGS84_STEPS_PER_UNIT) >= FULL_TURN_DEG * WGS84_STEPS_PER_UNIT) {
         azimuth = 0;
     }
-    appendFixed(outcome.columns, metres / 1000, WGS84_DECIMALS);
-    outcome.columns += '\t';
-    appendFixed(outcome.columns, azimuth, WGS84_DECIMALS);
-    return outcome;
+    appendFixed(out, geodesic.km, WGS84_DECIMALS);
+    out += '\t';
+    appendFixed(out, azimuth, WGS84_DECIMALS);
+    return true;
 }
 
-Outcome Calculator::toLatLon(const Text& typed) {
-    Outcome outcome;
-    if (auto problem = locatorProblem(0, upperCaseText(typed), LocatorForm::Extended)) {
-        outcome.problems.push_back(*problem);
-        return outcome;
+bool Calculator::toLatLon(std::u32string_view locator, std::string& out,
+                          std::vector<std::string>& problems) const {
+    if (const auto problem = findLocatorProblem(locator, LocatorForm::Extended)) {
+        problems.push_back(locatorMessage(0, locator, *problem, LocatorForm::Extended));
+        return false;
     }
-    const GridPosition centre = locatorCentre(normaliseLocator(typed));
-    appendFixed(outcome.columns, centre.latitude, LATLON_DECIMALS);
-    outcome.columns += '\t';
-    appendFixed(outcome.columns, centre.longitude, LATLON_DECIMALS);
-    return outcome;
+    const GridPosition centre = locatorCentre(locator);
+    appendFixed(out, centre.latitude, LATLON_DECIMALS);
+    out += '\t';
+    appendFixed(out, centre.longitude, LATLON_DECIMALS);
+    return true;
 }
 
-Outcome Calculator::toLocator(const Text& latitudeText, const Text& longitudeText) {
-    const auto latitude = parseNumber(latitudeText);
-    const auto longitude = parseNumber(longitudeText);
-    Outcome outcome;
-    for (const auto& problem :
-         {coordinateProblem("latitude", latitudeText, latitude, LATITUDE_LIMIT),
-          coordinateProblem("longitude", longitudeText, longitude, LONGITUDE_LIMIT)}) {
-        if (problem) {
-            outcome.problems.push_back(*problem);
+bool Calculator::toLocator(std::u32string_view latitudeText, std::u32string_view longitudeText,
+                           std::string& out, std::vector<std::string>& problems) const {
+    struct Coordinate {
+        const char* name;
+        std::u32string_view text;
+        int limit;
+        DecimalDegrees degrees{};
+    };
+    Coordinate coordinates[] = {{"latitude", latitudeText, LATITUDE_LIMIT},
+                                {"longitude", longitudeText, LONGITUDE_LIMIT}};
+    bool good = true;
+    std::string utf8[2];
+    for (std::size_t i = 0; i < 2; ++i) {
+        Coordinate& coordinate = coordinates[i];
+        utf8[i] = encodeUtf8(coordinate.text);
+        const auto read = readDecimalDegrees(utf8[i], coordinate.limit);
+        if (const auto* degrees = std::get_if<DecimalDegrees>(&read)) {
+            coordinate.degrees = *degrees;
+            continue;
         }
+        good = false;
+        std::string message = std::string(coordinate.name) + " " + quoted(coordinate.text) + ": ";
+        if (std::get<DegreesProblem>(read) == DegreesProblem::OutOfRange) {
+            const std::string limit = std::to_string(coordinate.limit);
+            message += "out of range, -" + limit + " to " + limit;
+        } else {
+            message += "not a decimal number";
+        }
+        problems.push_back(std::move(message));
     }
-    if (outcome.problems.empty()) {
-        appendUtf8(outcome.columns, locatorAt(*latitude, *longitude, options_.precision));
+    if (good) {
+        appendUtf8(out, locatorAt(coordinates[0].degrees, coordinates[1].degrees,
+                                  options_.precision));
     }
-    return outcome;
+    return good;
 }
 
 }  // namespace velmoro::cli

@@ -1,40 +1,44 @@
-// What velmoro-path computes for one record: a pair of locators, one locator, or a point.
+// What velmoro-path computes for one record: a pair of locators, one locator, or a point. The
+// figures come from the core; this only formats them.
 #pragma once
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/options.h"
-#include "core/field_store.h"
 
 namespace velmoro::cli {
-
-/// The result columns of one record, or what is wrong with its input.
-struct Outcome {
-    std::string columns;                ///< tab-separated results, or a rotator command
-    std::vector<std::string> problems;  ///< empty when the input was good
-};
 
 class Calculator {
 public:
     explicit Calculator(const Options& options) : options_(options) {}
 
-    /// Computes one record from exactly options.fieldCount() fields.
-    Outcome compute(std::span<const Text> fields);
-    /// The input as a result line repeats it: locators upper-cased, numbers as given.
-    std::string echo(std::span<const Text> fields) const;
+    /// Appends the result columns of one record, from exactly options.fieldCount() fields as the
+    /// window's fields would hold them (locators upper-cased, as typing leaves them), to `out` and returns true; or appends what is wrong to `problems` and returns false.
+    /// Allocates nothing for a good record of the window's figures.
+    bool compute(std::span<const std::u32string_view> fields, std::string& out,
+                 std::vector<std::string>& problems) const;
     /// "??????" in every result column, for a record whose input is invalid.
-    std::string invalidColumns() const;
+    void appendInvalidColumns(std::string& out) const;
 
 private:
-    Outcome windowFigures(const Text& locator1, const Text& locator2);
-    Outcome pointPair(const Text& locator1, const Text& locator2);
-    Outcome toLatLon(const Text& locator);
-    Outcome toLocator(const Text& latitude, const Text& longitude);
+    bool windowFigures(std::u32string_view locator1, std::u32string_view locator2,
+                       std::string& out, std::vector<std::string>& problems) const;
+    bool pointPair(std::u32string_view locator1, std::u32string_view locator2, std::string& out,
+                   std::vector<std::string>& problems) const;
+    bool toLatLon(std::u32string_view locator, std::string& out,
+                  std::vector<std::string>& problems) const;
+    bool toLocator(std::u32string_view latitude, std::u32string_view longitude, std::string& out,
+                   std::vector<std::string>& problems) const;
 
     Options options_;
-    FieldStore store_;
 };
+
+/// A text quoted for a message: in single quotes, with control characters and the invisible
+/// characters that reorder or hide text written as escapes (\x1b, U+202E), so that a terminal shows
+/// them instead of obeying them.
+std::string quoted(std::u32string_view text);
 
 }  // namespace velmoro::cli

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "cli/output.h"
+#include "core/locator.h"
+
 namespace velmoro::cli {
 
 namespace {
@@ -24,16 +27,18 @@ constexpr std::string_view HELP =
     "With two locators, prints KM<TAB>AZ.\n"
     "Without them, or with -, reads records from standard input, one per line, their\n"
     "fields separated by blanks or tabs; blank lines and lines starting with # are\n"
-    "skipped. Prints each record's fields (locators upper-cased) and its results,\n"
+    "skipped; a byte-order mark at the start is skipped too. Prints each record's fields (locators upper-cased) and its results,\n"
     "tab-separated, in input order; a record with an invalid field shows ?????? in its\n"
     "results. Errors go to standard error with their line number.\n"
     "\n"
     "Options:\n"
     "  --long-path      add the long path: KM AZ LONG_KM LONG_AZ, the long way round\n"
-    "                   the same great circle, its bearing opposite the short one\n"
+    "                   the same great circle; LONG_AZ is the bearing shown plus 180,\n"
+    "                   modulo 360 (180 for two identical locators, which show 0)\n"
     "  --contest        instead, the IARU Region 1 VHF/UHF contest distance between\n"
-    "                   the locators' centres, 111.2 km per degree, with two decimals,\n"
-    "                   and the points: one per kilometre commenced (KM POINTS)\n"
+    "                   the locators' centres, 111.2 km per degree, cut to two\n"
+    "                   decimals, and the points: one per kilometre commenced, so\n"
+    "                   POINTS is always the whole km printed plus one (KM POINTS)\n"
     "  --wgs84          instead, the geodesic on the WGS84 ellipsoid between the\n"
     "                   locators' centres: km and initial bearing, one decimal each\n"
     "  --to-latlon      print the latitude and longitude of a locator's centre, six\n"
@@ -71,12 +76,8 @@ constexpr std::string_view HELP =
     "  JN45LL\tJO45LL\t1109\t360\n"
     "  $ velmoro-path --rotctl JN61FV JN45OL | rotctl -m 1 -\n";
 
-constexpr std::size_t OUTPUT_FLUSH_BYTES = 1 << 16;  // write in blocks, not line by line
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
-
-void write(std::FILE* stream, std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-}
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";  // as some editors start UTF-8 files
 
 bool isControlCharacter(char32_t c) {
     return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F);
@@ -86,44 +87,80 @@ bool isSeparator(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
-std::vector<Text> splitFields(const Text& line) {
-    std::vector<Text> fields;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && isSeparator(line[i])) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line.size() && !isSeparator(line[i])) {
-            ++i;
-        }
-        if (i > start) {
-            fields.emplace_back(line, start, i - start);
+/// Messages for standard error, each line checked; a message that cannot be written still makes
+/// the run fail.
+class Messages {
+public:
+    explicit Messages(std::FILE* err) : err_(err) {}
+
+    void write(std::string_view text) {
+        if (std::fwrite(text.data(), 1, text.size(), err_) != text.size() ||
+            std::fflush(err_) != 0) {
+            failed_ = true;
         }
     }
-    return fields;
+    void say(std::string_view message) {
+        std::string line = "velmoro-path: ";
+        line.append(message);
+        line += '\n';
+        write(line);
+    }
+    bool failed() const { return failed_; }
+
+private:
+    std::FILE* err_;
+    bool failed_ = false;
+};
+
+/// The exit status once the output is written: a failed write is reported and fails the run.
+int finish(Output& out, Messages& messages, int status) {
+    if (!out.flush()) {
+        messages.say("cannot write the output: " + out.failureReason());
+        return EXIT_INVALID;
+    }
+    return messages.failed() && status == EXIT_OK ? EXIT_INVALID : status;
 }
 
-int runSingle(const Options& options, std::FILE* out, std::FILE* err) {
-    std::vector<Text> fields;
+/// The record's fields as the window's fields would hold them: typing upper-cases locators.
+void upperCaseLocators(const Options& options, Text& text) {
+    if (options.mode != Options::Mode::ToLocator) {
+        for (char32_t& c : text) {
+            c = upperCaseCharacter(c);
+        }
+    }
+}
+
+void appendFields(std::string& out, std::span<const std::u32string_view> fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            out += '\t';
+        }
+        appendUtf8(out, fields[i]);
+    }
+}
+
+int runSingle(const Options& options, Output& out, Messages& messages) {
+    std::vector<Text> texts;
     for (std::size_t i = 0; i < options.operands.size(); ++i) {
         auto decoded = decodeUtf8(options.operands[i]);
         if (!decoded) {
-            write(err, "velmoro-path: argument " + std::to_string(i + 1) + " is not valid UTF-8\n");
-            return EXIT_INVALID;
+            messages.say("argument " + std::to_string(i + 1) + " is not valid UTF-8");
+            return finish(out, messages, EXIT_INVALID);
         }
-        fields.push_back(std::move(*decoded));
+        upperCaseLocators(options, *decoded);
+        texts.push_back(std::move(*decoded));
     }
-    Calculator calculator(options);
-    const Outcome outcome = calculator.compute(fields);
-    for (const std::string& problem : outcome.problems) {
-        write(err, "velmoro-path: " + problem + "\n");
+    const std::vector<std::u32string_view> fields(texts.begin(), texts.end());
+    std::vector<std::string> problems;
+    const Calculator calculator(options);
+    if (!calculator.compute(fields, out.buffer(), problems)) {
+        for (const std::string& problem : problems) {
+            messages.say(problem);
+        }
+        return finish(out, messages, EXIT_INVALID);
     }
-    if (!outcome.problems.empty()) {
-        return EXIT_INVALID;
-    }
-    write(out, outcome.columns + "\n");
-    return EXIT_OK;
+    out.buffer() += '\n';
+    return finish(out, messages, EXIT_OK);
 }
 
 /// Splits a stream into lines without their newline, holding at most MAX_LINE_BYTES of a line.
@@ -131,7 +168,9 @@ class LineReader {
 public:
     enum class Status { Line, Overlong, End };
 
-    explicit LineReader(std::FILE* in) : in_(in), block_(READ_BLOCK_BYTES) {}
+    explicit LineReader(std::FILE* in) : in_(in), block_(READ_BLOCK_BYTES) {
+        pending_.reserve(MAX_LINE_BYTES);
+    }
 
     /// The next line; `line` stays valid until the next call.
     Status next(std::string_view& line) {
@@ -150,6 +189,13 @@ public:
                 rest_ = std::string_view(block_.data(), got);
             }
             const std::size_t newline = rest_.find('\n');
+            if (newline != std::string_view::npos && pending_.empty() && !overlong_ &&
+                newline <= MAX_LINE_BYTES) {
+                // The whole line lies in the block: hand it out without copying.
+                line = rest_.substr(0, newline);
+                rest_.remove_prefix(newline + 1);
+                return Status::Line;
+            }
             const std::string_view part = rest_.substr(0, newline);
             rest_.remove_prefix(newline == std::string_view::npos ? rest_.size() : newline + 1);
             keep(part);
@@ -183,7 +229,7 @@ private:
     bool lineDone_ = false;
 };
 
-int runBatch(const Options& options, std::FILE* in, std::FILE* out, std::FILE* err) {
+int runBatch(const Options& options, std::FILE* in, Output& out, Messages& messages) {
     BatchProcessor batch(options);
     LineReader reader(in);
     std::string_view line;
@@ -192,28 +238,32 @@ int runBatch(const Options& options, std::FILE* in, std::FILE* out, std::FILE* e
         if (status == LineReader::Status::Overlong) {
             batch.rejectOverlongLine();
         } else {
-            batch.processLine(line);
-        }
-        if (batch.output().size() >= OUTPUT_FLUSH_BYTES || !batch.errors().empty()) {
-            write(out, batch.output());
-            batch.output().clear();
+            batch.processLine(line, out.buffer());
         }
         if (!batch.errors().empty()) {
-            std::fflush(out);  // keeps messages beside the output lines they follow
-            write(err, batch.errors());
+            // The output lines before a message go out first, so that the two stay in order.
+            if (!out.flush()) {
+                break;
+            }
+            messages.write(batch.errors());
             batch.errors().clear();
+        } else if (!out.flushIfFull()) {
+            break;  // nobody reads what is left: stop at once
         }
     }
-    write(out, batch.output());
-    std::fflush(out);
-    if (std::ferror(in)) {
-        write(err, "velmoro-path: error reading standard input\n");
-        return EXIT_INVALID;
+    if (!out.failed() && std::ferror(in)) {
+        messages.say("error reading standard input");
+        return finish(out, messages, EXIT_INVALID);
     }
-    return batch.allGood() ? EXIT_OK : EXIT_INVALID;
+    return finish(out, messages, batch.allGood() ? EXIT_OK : EXIT_INVALID);
 }
 
 }  // namespace
+
+BatchProcessor::BatchProcessor(const Options& options)
+    : options_(options), calculator_(options) {
+    line_.reserve(MAX_LINE_BYTES);
+}
 
 void BatchProcessor::fail(std::string_view message) {
     allGood_ = false;
@@ -229,73 +279,102 @@ void BatchProcessor::rejectOverlongLine() {
     fail("line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes");
 }
 
-void BatchProcessor::processLine(std::string_view line) {
+std::size_t BatchProcessor::splitFields() {
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < line_.size()) {
+        while (i < line_.size() && isSeparator(line_[i])) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line_.size() && !isSeparator(line_[i])) {
+            ++i;
+        }
+        if (i > start) {
+            if (count < FIELD_SLOTS) {
+                fields_[count] = std::u32string_view(line_).substr(start, i - start);
+            }
+            ++count;
+        }
+    }
+    return count;
+}
+
+void BatchProcessor::processLine(std::string_view line, std::string& output) {
     ++lineNumber_;
+    if (lineNumber_ == 1 && line.starts_with(BYTE_ORDER_MARK)) {
+        line.remove_prefix(BYTE_ORDER_MARK.size());
+    }
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
-    const auto decoded = decodeUtf8(line);
-    if (!decoded) {
+    if (!decodeUtf8(line, line_)) {
         fail("not valid UTF-8");
         return;
     }
-    for (std::size_t i = 0; i < decoded->size(); ++i) {
-        if (isControlCharacter((*decoded)[i])) {
-            fail("control character " + codePointName((*decoded)[i]) + " at character " +
+    for (std::size_t i = 0; i < line_.size(); ++i) {
+        if (isControlCharacter(line_[i])) {
+            fail("control character " + codePointName(line_[i]) + " at character " +
                  std::to_string(i + 1));
             return;
         }
     }
-    const auto first = decoded->find_first_not_of(U" \t");
-    if (first == Text::npos || (*decoded)[first] == U'#') {
+    const auto first = line_.find_first_not_of(U" \t");
+    if (first == Text::npos || line_[first] == U'#') {
         return;
     }
-    const std::vector<Text> fields = splitFields(*decoded);
-    if (fields.size() != options_.fieldCount()) {
+    upperCaseLocators(options_, line_);
+    const std::size_t count = splitFields();
+    if (count != options_.fieldCount()) {
         fail(std::string("expected ") + options_.recordDescription() + ", found " +
-             std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields"));
+             std::to_string(count) + (count == 1 ? " field" : " fields"));
         return;
     }
 
-    const Outcome outcome = calculator_.compute(fields);
-    for (const std::string& problem : outcome.problems) {
-        fail(problem);
+    const std::span<const std::u32string_view> fields(fields_.data(), count);
+    problems_.clear();
+    const std::size_t lineStart = output.size();
+    if (!options_.rotctl) {
+        appendFields(output, fields);
+        output += '\t';
     }
-    if (options_.rotctl) {
-        // A rotator gets commands only: a pair without a bearing gets none.
-        if (outcome.problems.empty()) {
-            output_ += outcome.columns;
-            output_ += '\n';
+    if (!calculator_.compute(fields, output, problems_)) {
+        for (const std::string& problem : problems_) {
+            fail(problem);
         }
-        return;
+        if (options_.rotctl) {
+            // A rotator gets commands only: a pair without a bearing gets none.
+            output.resize(lineStart);
+            return;
+        }
+        calculator_.appendInvalidColumns(output);
     }
-    output_ += calculator_.echo(fields);
-    output_ += '\t';
-    output_ += outcome.problems.empty() ? outcome.columns : calculator_.invalidColumns();
-    output_ += '\n';
+    output += '\n';
 }
 
-int runPathTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* out,
+int runPathTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* outStream,
                 std::FILE* err) {
+    Output out(outStream);
+    Messages messages(err);
     const auto parsed = parseOptions(args);
     if (const auto* usageError = std::get_if<std::string>(&parsed)) {
-        write(err, "velmoro-path: " + *usageError + "\n");
-        write(err, USAGE);
-        write(err, "Try 'velmoro-path --help' for more information.\n");
+        messages.say(*usageError);
+        messages.write(USAGE);
+        messages.write("Try 'velmoro-path --help' for more information.\n");
         return EXIT_USAGE;
     }
     const Options& options = std::get<Options>(parsed);
     if (options.help) {
-        write(out, USAGE);
-        write(out, HELP);
-        return EXIT_OK;
+        out.append(USAGE);
+        out.append(HELP);
+        return finish(out, messages, EXIT_OK);
     }
     if (options.version) {
-        write(out, "velmoro-path " VELMORO_VERSION "\n");
-        return EXIT_OK;
+        out.append("velmoro-path " VELMORO_VERSION "\n");
+        return finish(out, messages, EXIT_OK);
     }
-    return options.operands.empty() ? runBatch(options, in, out, err)
-                                    : runSingle(options, out, err);
+    return options.operands.empty() ? runBatch(options, in, out, messages)
+                                    : runSingle(options, out, messages);
 }
 
 }  // namespace velmoro::cli

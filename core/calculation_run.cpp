@@ -3,13 +3,14 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/locator.h"
 
 namespace velmoro {
 
 namespace {
 
 constexpr int COORDINATE_DIGITS = 15;  // every digit a double carries reliably
+constexpr double HALF_TURN_DEG = 180;  // the long path leaves the other way
+constexpr double FULL_TURN_DEG = 360;  // bearings stay below a full turn
 
 }  // namespace
 
@@ -40,46 +41,62 @@ std::pair<Text, Text> resultTexts(const PathResult& path) {
     return {formatStrNumber(path.azimuthDeg), formatStrNumber(path.distanceKm)};
 }
 
+RunFigures runFigures(std::u32string_view locator1, std::u32string_view locator2) {
+    RunFigures figures;
+    figures.problem1 = findLocatorProblem(locator1);
+    figures.problem2 = findLocatorProblem(locator2);
+    figures.station1 = decodeLocator(locator1);
+    figures.station2 = decodeLocator(locator2);
+    if (figures.valid()) {
+        figures.path = computePath(figures.station1.latitude, figures.station1.longitude,
+                                   figures.station2.latitude, figures.station2.longitude);
+        figures.equalTexts = locator1 == locator2;
+        figures.shownAzimuthDeg = figures.equalTexts ? 0 : figures.path.azimuthDeg;
+    }
+    return figures;
+}
+
+LongPath longPath(const RunFigures& figures) {
+    const double rest = 2 * PI_APPROX - figures.path.d;
+    return {std::floor(EARTH_RADIUS_KM * rest + 0.5),
+            std::fmod(figures.shownAzimuthDeg + HALF_TURN_DEG, FULL_TURN_DEG)};
+}
+
 void runCalculation(FieldInterface& fields) {
     if (fields.readText(Field::Text5) == INITIAL_TEXT) {
         return;
     }
 
-    const Text locator1 = normaliseLocator(fields.readText(Field::Text3));
-    const auto problem1 = findLocatorProblem(locator1);
-    if (problem1 && problem1->kind == LocatorProblem::Kind::TooLong) {
+    const Text locator1 = fields.readText(Field::Text3);
+    if (LocatorView(locator1).size() > LOCATOR_LENGTH) {
         fields.showNotice(Text(LOCATOR1_TOO_LONG_NOTICE));
     }
-    const Text locator2 = normaliseLocator(fields.readText(Field::Text5));
-    const bool invalid = problem1.has_value() || locatorIsInvalid(locator2);
+    const Text locator2 = fields.readText(Field::Text5);
+    const RunFigures figures = runFigures(locator1, locator2);
 
-    if (invalid) {
+    if (!figures.valid()) {
         fields.writeText(Field::Text3, Text());
         fields.writeText(Field::Text5, Text());
         fields.writeText(Field::Text6, Text(INVALID_RESULT));
     }
 
-    const DecodedLocator station1 = decodeLocator(locator1);
-    const DecodedLocator station2 = decodeLocator(locator2);
-    fields.writeText(Field::Text7, coordinateText(station1.latitude));
-    fields.writeText(Field::Text2, coordinateText(-station1.longitude));
-    fields.writeText(Field::Text4, coordinateText(station2.latitude));
-    fields.writeText(Field::Text8, coordinateText(-station2.longitude));
+    fields.writeText(Field::Text7, coordinateText(figures.station1.latitude));
+    fields.writeText(Field::Text2, coordinateText(-figures.station1.longitude));
+    fields.writeText(Field::Text4, coordinateText(figures.station2.latitude));
+    fields.writeText(Field::Text8, coordinateText(-figures.station2.longitude));
 
-    if (invalid) {
+    if (figures.valid()) {
+        auto [azimuth, distance] = resultTexts(figures.path);
+        fields.writeText(Field::Text1, azimuth);
+        fields.writeText(Field::Text6, distance);
+        if (figures.equalTexts) {
+            fields.writeText(Field::Text1, asciiText("0"));
+        }
+    } else {
         fields.writeText(Field::Text1, Text(INVALID_RESULT));
         fields.writeText(Field::Text6, Text(INVALID_RESULT));
         fields.writeText(Field::Text3, Text());
         fields.writeText(Field::Text5, Text());
-    } else {
-        const PathResult path = computePath(station1.latitude, station1.longitude,
-                                            station2.latitude, station2.longitude);
-        auto [azimuth, distance] = resultTexts(path);
-        fields.writeText(Field::Text1, azimuth);
-        fields.writeText(Field::Text6, distance);
-        if (fields.readText(Field::Text3) == fields.readText(Field::Text5)) {
-            fields.writeText(Field::Text1, asciiText("0"));
-        }
     }
 
     fields.refreshNeedle();

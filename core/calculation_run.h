@@ -3,9 +3,11 @@
 // window implements and that an in-memory store implements for everything without a window.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
+#include "core/locator.h"
 #include "core/path.h"
 #include "core/text.h"
 
@@ -44,6 +46,35 @@ Text coordinateText(double degrees);
 
 /// The azimuth and distance texts of a path; INVALID_RESULT in both when either is not finite.
 std::pair<Text, Text> resultTexts(const PathResult& path);
+
+/// Everything one run shows, from the two locator texts as the fields hold them.
+struct RunFigures {
+    std::optional<LocatorProblem> problem1;  ///< what is wrong with locator 1, if anything
+    std::optional<LocatorProblem> problem2;  ///< the same for locator 2
+    DecodedLocator station1;                 ///< decoded even when invalid
+    DecodedLocator station2;
+    PathResult path;              ///< the short path; all zero unless both locators are valid
+    bool equalTexts = false;      ///< the two texts are the same, character for character
+    double shownAzimuthDeg = 0;   ///< the azimuth shown: path.azimuthDeg, or 0 for equal texts
+
+    bool valid() const { return !problem1 && !problem2; }
+};
+
+/// The figures of a run on two locator texts: each text is normalised (upper-cased, a square
+/// padded to subsquare LL) and must then be a well-formed six-character locator. Equal texts show
+/// azimuth 0 whatever the path gives, while the distance stays the path's (1 km for identical
+/// locators within about 38.1 degrees of the equator). Reads the texts in place and allocates
+/// nothing.
+RunFigures runFigures(std::u32string_view locator1, std::u32string_view locator2);
+
+/// The long path of a run: the rest of the same great circle.
+struct LongPath {
+    double distanceKm;  ///< whole kilometres the long way round
+    double azimuthDeg;  ///< opposite the shown bearing: (shown + 180) modulo 360, 180 for equal texts
+};
+
+/// The long path of a valid run.
+LongPath longPath(const RunFigures& figures);
 
 /// Runs one calculation on the fields. Does nothing while Text5 shows INITIAL_TEXT. Otherwise
 /// writes the coordinates and either the results (valid input) or INVALID_RESULT with both locator

@@ -6,10 +6,41 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/text.h"
 
 namespace velmoro {
+
+inline constexpr std::size_t SQUARE_LENGTH = 4;     ///< field and square, padded to subsquare LL
+inline constexpr std::size_t LOCATOR_LENGTH = 6;    ///< field, square and subsquare: two each
+inline constexpr std::size_t EXTENDED_LENGTH = 8;   ///< and two digits more
+
+/// What one character position of a locator accepts: the cells it counts along its axis.
+struct CharacterRange {
+    char32_t first;
+    char32_t last;
+    const char* description;
+
+    constexpr int cells() const { return static_cast<int>(last - first) + 1; }
+};
+
+/// The locator format, position by position: odd positions count east, even ones north.
+inline constexpr std::array<CharacterRange, EXTENDED_LENGTH> LOCATOR_FORMAT{{
+    {U'A', U'R', "a letter A to R"},  // field, longitude
+    {U'A', U'R', "a letter A to R"},  // field, latitude
+    {U'0', U'9', "a digit 0 to 9"},   // square, longitude
+    {U'0', U'9', "a digit 0 to 9"},   // square, latitude
+    {U'A', U'X', "a letter A to X"},  // subsquare, longitude
+    {U'A', U'X', "a letter A to X"},  // subsquare, latitude
+    {U'0', U'9', "a digit 0 to 9"},   // extended square, longitude
+    {U'0', U'9', "a digit 0 to 9"},   // extended square, latitude
+}};
+
+/// A to Z for a to z; every other character as it is.
+constexpr char32_t upperCaseCharacter(char32_t c) {
+    return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+}
 
 /// Upper-cases a to z; every other character is left as it is.
 Text upperCaseText(const Text& text);
@@ -17,6 +48,30 @@ Text upperCaseText(const Text& text);
 /// The upper-cased text, with "LL" appended when it has one to four characters. Nothing is
 /// trimmed: a blank counts like any other character.
 Text normaliseLocator(const Text& text);
+
+/// The normalised locator a text stands for, read in place: no copy, no allocation. A text that
+/// is already normalised stands for itself, so either may be given.
+class LocatorView {
+public:
+    LocatorView(std::u32string_view text) : text_(text) {}
+    LocatorView(const Text& text) : text_(text) {}
+
+    /// Characters of the normalised locator.
+    std::size_t size() const {
+        const bool padded = !text_.empty() && text_.size() <= SQUARE_LENGTH;
+        return padded ? text_.size() + 2 : text_.size();
+    }
+    /// Character i of the normalised locator, i below size().
+    char32_t operator[](std::size_t i) const {
+        if (i >= text_.size()) {
+            return U'L';
+        }
+        return upperCaseCharacter(text_[i]);
+    }
+
+private:
+    std::u32string_view text_;
+};
 
 /// The character codes c1 to c6 of a normalised locator's first six characters: the ASCII code
 /// for ASCII, the code point up to 255, '?' (63) above it, and 0 past the end of the text.
@@ -40,11 +95,11 @@ struct LocatorProblem {
 
 /// The first thing wrong with a normalised locator, or nothing when it is well formed: letters A to
 /// R, digits, letters A to X, and for the extended form optionally two more digits.
-std::optional<LocatorProblem> findLocatorProblem(const Text& normalised,
+std::optional<LocatorProblem> findLocatorProblem(LocatorView locator,
                                                  LocatorForm form = LocatorForm::Subsquare);
 
 /// True unless the normalised locator is a well-formed six-character locator.
-bool locatorIsInvalid(const Text& normalised);
+bool locatorIsInvalid(LocatorView locator);
 
 /// What is wrong, in English, for messages that quote the locator beside it.
 std::string describeLocatorProblem(const LocatorProblem& problem,
@@ -60,21 +115,6 @@ struct DecodedLocator {
 /// The centre of the subsquare a normalised locator names: 5 minutes of longitude by 2.5 minutes
 /// of latitude, so JN45LL is at 45 + 23/48 N, 8 + 23/24 E. Never fails: an invalid locator gives
 /// meaningless but finite values from the same formulas.
-DecodedLocator decodeLocator(const Text& normalised);
-
-/// A point on the globe, degrees, north and east positive.
-struct GridPosition {
-    double latitude;
-    double longitude;
-};
-
-/// The centre of the smallest cell a well-formed six- or eight-character locator names. For six
-/// characters this is exactly the point decodeLocator gives.
-GridPosition locatorCentre(const Text& normalised);
-
-/// The locator of `length` characters (4, 6 or 8) of the cell that holds a point, latitude -90 to
-/// 90 and longitude -180 to 180. The north pole and the antimeridian at +180 fall in the last
-/// cells (RR99XX99 and its neighbours).
-Text locatorAt(double latitude, double longitude, std::size_t length);
+DecodedLocator decodeLocator(LocatorView locator);
 
 }  // namespace velmoro

@@ -19,6 +19,14 @@ bool isContinuation(unsigned char byte) {
 
 std::optional<Text> decodeUtf8(std::string_view bytes) {
     Text text;
+    if (!decodeUtf8(bytes, text)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool decodeUtf8(std::string_view bytes, Text& text) {
+    text.clear();
     text.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
@@ -44,26 +52,26 @@ std::optional<Text> decodeUtf8(std::string_view bytes) {
             codePoint = lead & 0x07;
             smallest = 0x10000;
         } else {
-            return std::nullopt;
+            return false;
         }
         if (bytes.size() - i < length) {
-            return std::nullopt;
+            return false;
         }
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(bytes[i + k]);
             if (!isContinuation(next)) {
-                return std::nullopt;
+                return false;
             }
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
         if (codePoint < smallest || codePoint > LAST_CODE_POINT ||
             (codePoint >= FIRST_SURROGATE && codePoint <= LAST_SURROGATE)) {
-            return std::nullopt;
+            return false;
         }
         text.push_back(codePoint);
         i += length;
     }
-    return text;
+    return true;
 }
 
 void appendUtf8(std::string& out, std::u32string_view text) {

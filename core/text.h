@@ -15,6 +15,10 @@ using Text = std::u32string;
 /// and code points above U+10FFFF included).
 std::optional<Text> decodeUtf8(std::string_view bytes);
 
+/// The same into a text that is reused, so that its storage is: false, and `into` cut short, when
+/// the bytes are not well-formed UTF-8.
+bool decodeUtf8(std::string_view bytes, Text& into);
+
 /// Encodes a text as UTF-8; a code point that cannot be encoded becomes U+FFFD.
 std::string encodeUtf8(std::u32string_view text);
 

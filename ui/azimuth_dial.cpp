@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "ui/needle.h"
+#include "core/needle.h"
 
 namespace velmoro {
 

@@ -11,7 +11,7 @@
 
 #include "core/locator.h"
 #include "ui/azimuth_dial.h"
-#include "ui/needle.h"
+#include "core/needle.h"
 
 namespace velmoro {
 

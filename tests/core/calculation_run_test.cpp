@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/field_store.h"
+#include "tests/support/field_store.h"
 #include "core/locator.h"
 #include "test_text.h"
 

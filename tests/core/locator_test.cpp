@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidityCase{"LetterAsFourth", "JN4AAB", Kind::BadCharacter, 4},
                     ValidityCase{"SubsquarePastX", "JN45YA", Kind::BadCharacter, 5},
                     ValidityCase{"DigitAsSixth", "JN45A1", Kind::BadCharacter, 6},
-                    ValidityCase{"LowerCaseNotNormalised", "jn45ab", Kind::BadCharacter, 1},
+                    ValidityCase{"LowerCaseReadAsNormalised", "jn45ab", {}, 0},
                     ValidityCase{"NonAsciiLetter", "JÑ45AB", Kind::BadCharacter, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -124,7 +124,7 @@ TEST(DecodeLocator, SquareLocatorStandsForSubsquareLL) {
 TEST(DecodeLocator, CodesAreOneBytePerPositionAndZeroPastTheEnd) {
     EXPECT_EQ(decodeLocator(t("JN45 ")).codes.c, (std::array<int, 6>{74, 78, 52, 53, 32, 0}));
     EXPECT_EQ(decodeLocator(t("JN45ABCD")).codes.c, (std::array<int, 6>{74, 78, 52, 53, 65, 66}));
-    EXPECT_EQ(decodeLocator(t("é€")).codes.c, (std::array<int, 6>{0xE9, '?', 0, 0, 0, 0}));
+    EXPECT_EQ(decodeLocator(t("é€ 45")).codes.c, (std::array<int, 6>{0xE9, '?', 32, 52, 53, 0}));
 }
 
 }  // namespace
@@ -164,61 +164,6 @@ TEST(DescribeLocatorProblem, ExtendedFormNamesItsLengths) {
               "too long: 9 characters, at most 8");
     EXPECT_EQ(describeLocatorProblem(*findLocatorProblem(t("JN45LL2"), extended), extended),
               "too short: a locator has 6 or 8 characters, or 4 that stand for subsquare LL");
-}
-
-TEST(LocatorCentre, SixCharactersMatchTheWindowsDecodingExactly) {
-    for (const char* locator : {"JN45LL", "AA00AA", "RR99XX", "JO55WW", "FN20XR"}) {
-        const GridPosition centre = locatorCentre(t(locator));
-        const DecodedLocator decoded = decodeLocator(t(locator));
-        EXPECT_EQ(centre.latitude, decoded.latitude) << locator;
-        EXPECT_EQ(centre.longitude, decoded.longitude) << locator;
-    }
-}
-
-TEST(LocatorCentre, EightCharactersGiveTheSmallSquaresCentre) {
-    // JN45LL spans 8 + 11/12 to 9 E and 45 + 11/24 to 45.5 N; its cell 0,0 is the south-west tenth.
-    const GridPosition southWest = locatorCentre(t("JN45LL00"));
-    EXPECT_NEAR(southWest.longitude, 8 + 11.0 / 12 + 0.05 / 12, 1e-12);
-    EXPECT_NEAR(southWest.latitude, 45 + 11.0 / 24 + 0.05 / 24, 1e-12);
-    const GridPosition northEast = locatorCentre(t("JN45LL99"));
-    EXPECT_NEAR(northEast.longitude, 9 - 0.05 / 12, 1e-12);
-    EXPECT_NEAR(northEast.latitude, 45.5 - 0.05 / 24, 1e-12);
-}
-
-struct PointCase {
-    const char* name;
-    double latitude;
-    double longitude;
-    const char* locator;  // eight characters
-};
-
-class LocatorAt : public testing::TestWithParam<PointCase> {};
-
-TEST_P(LocatorAt, NamesTheCellThatHoldsThePoint) {
-    const auto& param = GetParam();
-    const Text eight = t(param.locator);
-    EXPECT_EQ(locatorAt(param.latitude, param.longitude, 8), eight);
-    EXPECT_EQ(locatorAt(param.latitude, param.longitude, 6), eight.substr(0, 6));
-    EXPECT_EQ(locatorAt(param.latitude, param.longitude, 4), eight.substr(0, 4));
-}
-
-INSTANTIATE_TEST_SUITE_P(Points, LocatorAt,
-                         testing::Values(PointCase{"Rome", 41.9028, 12.4964, "JN61FV96"},
-                                         PointCase{"Turin", 45.0703, 7.6869, "JN35UB26"},
-                                         PointCase{"NewYork", 40.7128, -74.0060, "FN20XR91"},
-                                         PointCase{"SouthWestCorner", -90, -180, "AA00AA00"},
-                                         PointCase{"NorthPoleAndAntimeridian", 90, 180, "RR99XX99"},
-                                         PointCase{"Origin", 0, 0, "JJ00AA00"},
-                                         PointCase{"JustWestAndSouthOfOrigin", -1e-9, -1e-9,
-                                                   "II99XX99"}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(LocatorAt, RoundTripsEveryCentre) {
-    for (const char* locator : {"JN45LL", "AA00AA", "RR99XX", "JO65FR", "JN45LL27", "QP48LW90"}) {
-        const Text text = t(locator);
-        const GridPosition centre = locatorCentre(text);
-        EXPECT_EQ(locatorAt(centre.latitude, centre.longitude, text.size()), text) << locator;
-    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "core/field_store.h"
+#include "tests/support/field_store.h"
 #include "core/locator.h"
 #include "fuzz_text.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "fuzz_text.h"
-#include "ui/needle.h"
+#include "core/needle.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const velmoro::Text text = velmoro::fuzz::textFromBytes(velmoro::fuzz::bytesOf(data, size));

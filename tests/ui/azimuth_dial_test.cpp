@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ui/azimuth_dial.h"
-#include "ui/needle.h"
+#include "core/needle.h"
 
 using velmoro::AzimuthDial;
 using velmoro::TwipPoint;

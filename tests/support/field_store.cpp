@@ -1,4 +1,4 @@
-#include "core/field_store.h"
+#include "tests/support/field_store.h"
 
 namespace velmoro {
 

@@ -1,4 +1,4 @@
-#include "ui/needle.h"
+#include "core/needle.h"
 
 #include <charconv>
 #include <cmath>

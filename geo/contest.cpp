@@ -1,0 +1,33 @@
+#include "geo/contest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace velmoro {
+
+namespace {
+
+constexpr double KM_PER_DEGREE = 111.2;  // IARU Region 1 VHF/UHF contest rules
+constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
+constexpr double HUNDREDTHS_PER_KM = 100;  // contest logs print two decimals
+constexpr long LONGEST_HUNDREDTHS = 2'001'600;  // half a great circle, 180 degrees of arc
+
+}  // namespace
+
+ContestScore contestScore(GridPosition from, GridPosition to) {
+    // Spherical law of cosines between the centres, kept within acos's domain.
+    const double cosine =
+        std::sin(from.latitude * RADIANS_PER_DEGREE) * std::sin(to.latitude * RADIANS_PER_DEGREE) +
+        std::cos(from.latitude * RADIANS_PER_DEGREE) * std::cos(to.latitude * RADIANS_PER_DEGREE) *
+            std::cos((to.longitude - from.longitude) * RADIANS_PER_DEGREE);
+    if (std::isnan(cosine)) {
+        return {0, 0};
+    }
+    const double km = KM_PER_DEGREE * std::acos(std::clamp(cosine, -1.0, 1.0)) / RADIANS_PER_DEGREE;
+    const double hundredths = std::floor(km * HUNDREDTHS_PER_KM);
+    const long cut = std::clamp(static_cast<long>(hundredths), 0L, LONGEST_HUNDREDTHS);
+    return {cut, cut / static_cast<long>(HUNDREDTHS_PER_KM) + 1};
+}
+
+}  // namespace velmoro
