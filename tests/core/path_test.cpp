@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "core/calculation_run.h"
 #include "core/locator.h"
 #include "test_text.h"
+#include "tests/support/field_store.h"
 
 namespace velmoro {
 namespace {
@@ -29,6 +31,25 @@ TEST_P(ComputePath, GivesTheExactWholeKilometresAndDegrees) {
     const PathResult path = pathBetween(GetParam().from, GetParam().to);
     EXPECT_EQ(path.distanceKm, GetParam().km);
     EXPECT_EQ(path.azimuthDeg, GetParam().azimuth);
+}
+
+// The figures computed once and the texts a run writes from them say the same.
+TEST_P(ComputePath, RunFiguresAgreeWithTheRunsTexts) {
+    const auto& param = GetParam();
+    const RunFigures figures = runFigures(t(param.from), t(param.to));
+    ASSERT_TRUE(figures.valid());
+    EXPECT_EQ(figures.path.distanceKm, param.km);
+    const bool equalTexts = std::string_view(param.from) == param.to;
+    EXPECT_EQ(figures.equalTexts, equalTexts);
+    EXPECT_EQ(figures.shownAzimuthDeg, equalTexts ? 0 : param.azimuth);
+
+    FieldStore fields;
+    fields.writeText(Field::Text3, t(param.from));
+    fields.writeText(Field::Text5, t(param.to));
+    runCalculation(fields);
+    EXPECT_EQ(fields.text(Field::Text6), formatStrNumber(figures.path.distanceKm));
+    EXPECT_EQ(fields.text(Field::Text1),
+              equalTexts ? t("0") : formatStrNumber(figures.shownAzimuthDeg));
 }
 
 // Several rows tell the exact arithmetic apart from near misses: MR62FC-FJ41IT gives 10490 with
