@@ -1,6 +1,7 @@
-// velmoro-path in batch mode over a million random records, beside the same calculation runs made
-// in this process: how much reading and writing add, the tool's peak resident memory, and what
-// each option costs next to the default table.
+// velmoro-path in batch mode over a million random records, whole process against whole process:
+// the tool beside a plain program that does the same arithmetic and prints the same bytes
+// (plain_path), what each option costs next to the default table, and the tool's peak resident
+// memory. The runs alternate, so that a passing load on the machine falls on all of them alike.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,79 +11,58 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/random_locators.h"
-#include "tests/support/field_store.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t RECORD_COUNT = 1'000'000;  // the size the tool is held to
-constexpr int REPEATS = 3;                       // the best of a few runs hides passing noise
+constexpr int ALTERNATE_RUNS = 7;                // medians of this many runs of each
+constexpr int OPTION_RUNS = 3;                   // for the options without a target
 
-double seconds(Clock::duration duration) {
-    return std::chrono::duration<double>(duration).count();
-}
-
-double inProcessSeconds(const std::vector<std::pair<std::string, std::string>>& pairs) {
-    velmoro::FieldStore store;
-    std::size_t checksum = 0;
-    const auto start = Clock::now();
-    for (const auto& [from, to] : pairs) {
-        store.writeText(velmoro::Field::Text3, velmoro::asciiText(from));
-        store.writeText(velmoro::Field::Text5, velmoro::asciiText(to));
-        velmoro::runCalculation(store);
-        checksum += store.text(velmoro::Field::Text6).size();
-    }
-    const double elapsed = seconds(Clock::now() - start);
-    if (checksum == 0) {
-        std::fprintf(stderr, "no results\n");
-    }
-    return elapsed;
-}
-
-struct ToolRun {
+struct Run {
     double seconds;
     long peakKilobytes;
 };
 
-ToolRun runTool(const char* inputPath, const std::vector<const char*>& options) {
-    std::vector<char*> argv{const_cast<char*>("velmoro-path")};
-    for (const char* option : options) {
-        argv.push_back(const_cast<char*>(option));
+/// Runs a program with standard input from a file and standard output to another.
+Run runProgram(const char* program, const std::vector<const char*>& args, const char* inputPath,
+               const char* outputPath = "/dev/null") {
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const char* arg : args) {
+        argv.push_back(const_cast<char*>(arg));
     }
     argv.push_back(nullptr);
     const auto start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
         dup2(open(inputPath, O_RDONLY), STDIN_FILENO);
-        dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
-        execv(VELMORO_PATH_EXECUTABLE, argv.data());
+        dup2(open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+        execv(program, argv.data());
         _exit(127);
     }
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    const double elapsed = seconds(Clock::now() - start);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "velmoro-path failed with status %d\n", status);
+        std::fprintf(stderr, "%s failed with status %d\n", program, status);
         std::exit(1);
     }
     return {elapsed, usage.ru_maxrss};
 }
 
-ToolRun bestRun(const char* inputPath, const std::vector<const char*>& options) {
-    ToolRun best{1e9, 0};
-    for (int i = 0; i < REPEATS; ++i) {
-        const ToolRun run = runTool(inputPath, options);
-        best.seconds = std::min(best.seconds, run.seconds);
-        best.peakKilobytes = std::max(best.peakKilobytes, run.peakKilobytes);
-    }
-    return best;
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 /// Writes a temporary input file, one record a line, and returns its path.
@@ -97,11 +77,14 @@ std::string inputFile(WriteRecord writeRecord) {
     return path;
 }
 
+std::string contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 int main() {
-    // The inputs are written as they are generated and the tool runs before this process holds
-    // the pairs in memory: a child's peak resident memory counts what it inherited before exec.
     velmoro::bench::RandomLocators locators;
     const std::string pairs = inputFile([&](std::FILE* file) {
         const std::string from = locators.next();
@@ -116,44 +99,70 @@ int main() {
         std::fprintf(file, "%.6f %.6f\n", latitude(generator), longitude(generator));
     });
 
-    const ToolRun table = bestRun(pairs.c_str(), {});
-    struct Variant {
+    // Both programs must print the same bytes, or the comparison means nothing.
+    const std::string toolOutput = pairs + ".tool";
+    const std::string plainOutput = pairs + ".plain";
+    runProgram(VELMORO_PATH_EXECUTABLE, {}, pairs.c_str(), toolOutput.c_str());
+    runProgram(PLAIN_PATH_EXECUTABLE, {}, pairs.c_str(), plainOutput.c_str());
+    const bool identical = contents(toolOutput) == contents(plainOutput);
+    std::remove(toolOutput.c_str());
+    std::remove(plainOutput.c_str());
+    if (!identical) {
+        std::fprintf(stderr, "velmoro-path and plain_path printed different bytes\n");
+        return 1;
+    }
+
+    struct Contender {
         const char* name;
+        const char* program;
+        std::vector<const char*> args;
         const std::string& input;
-        std::vector<const char*> options;
+        int runs;
     };
-    const Variant variants[] = {
-        {"--long-path", pairs, {"--long-path"}},
-        {"--contest", pairs, {"--contest"}},
-        {"--wgs84", pairs, {"--wgs84"}},
-        {"--rotctl", pairs, {"--rotctl"}},
-        {"--to-latlon", singles, {"--to-latlon"}},
-        {"--to-locator --precision 8", points, {"--to-locator", "--precision", "8"}},
+    const std::vector<Contender> contenders = {
+        {"plain_path", PLAIN_PATH_EXECUTABLE, {}, pairs, ALTERNATE_RUNS},
+        {"velmoro-path", VELMORO_PATH_EXECUTABLE, {}, pairs, ALTERNATE_RUNS},
+        {"--long-path", VELMORO_PATH_EXECUTABLE, {"--long-path"}, pairs, ALTERNATE_RUNS},
+        {"--rotctl", VELMORO_PATH_EXECUTABLE, {"--rotctl"}, pairs, ALTERNATE_RUNS},
+        {"--contest", VELMORO_PATH_EXECUTABLE, {"--contest"}, pairs, OPTION_RUNS},
+        {"--wgs84", VELMORO_PATH_EXECUTABLE, {"--wgs84"}, pairs, OPTION_RUNS},
+        {"--to-latlon", VELMORO_PATH_EXECUTABLE, {"--to-latlon"}, singles, OPTION_RUNS},
+        {"--to-locator --precision 8", VELMORO_PATH_EXECUTABLE,
+         {"--to-locator", "--precision", "8"}, points, OPTION_RUNS},
     };
-    std::vector<std::pair<const char*, ToolRun>> optionRuns;
-    for (const Variant& variant : variants) {
-        optionRuns.emplace_back(variant.name, bestRun(variant.input.c_str(), variant.options));
+    std::map<std::string, std::vector<double>> seconds;
+    std::map<std::string, long> peakKilobytes;
+    for (int round = 0; round < ALTERNATE_RUNS; ++round) {
+        for (const Contender& contender : contenders) {
+            if (round >= contender.runs) {
+                continue;
+            }
+            const Run run = runProgram(contender.program, contender.args, contender.input.c_str());
+            seconds[contender.name].push_back(run.seconds);
+            peakKilobytes[contender.name] =
+                std::max(peakKilobytes[contender.name], run.peakKilobytes);
+        }
     }
     for (const std::string& path : {pairs, singles, points}) {
         std::remove(path.c_str());
     }
 
-    const auto inMemory = velmoro::bench::randomLocatorPairs(RECORD_COUNT);
-    double inProcess = 1e9;
-    for (int i = 0; i < REPEATS; ++i) {
-        inProcess = std::min(inProcess, inProcessSeconds(inMemory));
-    }
-
-    std::printf("records                %zu\n", RECORD_COUNT);
-    std::printf("in-process runs        %.3f s\n", inProcess);
-    std::printf("velmoro-path batch     %.3f s\n", table.seconds);
-    std::printf("ratio                  %.2f (target: at most 2)\n", table.seconds / inProcess);
-    std::printf("peak resident memory   %.1f MB (target: under 25 MB)\n",
-                table.peakKilobytes / 1024.0);
+    const double plain = median(seconds["plain_path"]);
+    const double tool = median(seconds["velmoro-path"]);
+    std::printf("records, output to /dev/null   %zu (medians of %d alternating runs)\n",
+                RECORD_COUNT, ALTERNATE_RUNS);
+    std::printf("plain_path                     %.3f s\n", plain);
+    std::printf("velmoro-path batch             %.3f s\n", tool);
+    std::printf("ratio                          %.2f (target: at most 1.15)\n", tool / plain);
     std::printf("\noption                      time      over the default batch  peak memory\n");
-    for (const auto& [name, run] : optionRuns) {
-        std::printf("%-26s  %.3f s   %.2f                     %.1f MB\n", name, run.seconds,
-                    run.seconds / table.seconds, run.peakKilobytes / 1024.0);
+    for (const Contender& contender : contenders) {
+        if (contender.program != std::string(VELMORO_PATH_EXECUTABLE)) {
+            continue;
+        }
+        const double time = median(seconds[contender.name]);
+        std::printf("%-26s  %.3f s   %.2f                     %.1f MB\n", contender.name, time,
+                    time / tool, peakKilobytes[contender.name] / 1024.0);
     }
+    std::printf("(targets: --long-path and --rotctl at most 1.10; peak memory under 10 MB)\n");
     return 0;
 }

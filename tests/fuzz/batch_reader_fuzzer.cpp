@@ -1,64 +1,115 @@
-// velmoro-path's batch reader on arbitrary bytes: never a crash, and exactly one output line of
-// four columns for each well-formed pair line.
+// velmoro-path's batch reader on arbitrary bytes, in every mode: never a crash, and exactly one
+// output line with the mode's columns for each line that holds a record (a rotator command for
+// each pair that has a bearing). The first byte picks the mode; lines may run past the 4 KiB line
+// limit and the input past the 64 KiB output block.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/path_tool.h"
 #include "fuzz_text.h"
 
 namespace {
 
+struct Mode {
+    std::vector<std::string_view> args;
+    std::size_t fields;   // in a record
+    std::size_t results;  // result columns after them; 0 for rotator commands
+};
+
+const Mode MODES[] = {
+    {{}, 2, 2},
+    {{"--long-path"}, 2, 4},
+    {{"--rotctl"}, 2, 0},
+    {{"--rotctl", "--long-path"}, 2, 0},
+    {{"--contest"}, 2, 2},
+    {{"--wgs84"}, 2, 2},
+    {{"--to-latlon"}, 1, 2},
+    {{"--to-locator", "--precision", "8"}, 2, 1},
+    {{"--to-locator", "--precision", "4"}, 2, 1},
+};
+
 bool isControl(char32_t c) {
     return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F);
 }
 
-/// Whether a line holds exactly two blank-separated fields and nothing the reader rejects.
-bool isPairLine(std::string_view line) {
+/// How many blank-separated fields a line holds, or -1 when the reader rejects or skips it.
+int recordFields(std::string_view line, bool firstLine) {
     if (line.size() > velmoro::cli::MAX_LINE_BYTES) {
-        return false;
+        return -1;
+    }
+    if (firstLine && line.starts_with("\xEF\xBB\xBF")) {
+        line.remove_prefix(3);
     }
     if (!line.empty() && line.back() == '\r') {
         line.remove_suffix(1);
     }
     const auto text = velmoro::decodeUtf8(line);
     if (!text) {
-        return false;
+        return -1;
     }
     int fields = 0;
     bool inField = false;
     for (char32_t c : *text) {
         if (isControl(c)) {
-            return false;
+            return -1;
         }
         const bool blank = c == U' ' || c == U'\t';
         if (!blank && !inField) {
             if (fields == 0 && c == U'#') {
-                return false;
+                return -1;
             }
             ++fields;
         }
         inField = !blank;
     }
-    return fields == 2;
+    return fields;
 }
 
-std::size_t expectedLines(std::string_view input) {
-    std::size_t pairs = 0;
+std::size_t expectedRecords(std::string_view input, std::size_t fields) {
+    std::size_t records = 0;
+    bool firstLine = true;
     while (!input.empty()) {
         const std::size_t newline = input.find('\n');
-        pairs += isPairLine(input.substr(0, newline));
+        records += recordFields(input.substr(0, newline), firstLine) == static_cast<int>(fields);
+        firstLine = false;
         input.remove_prefix(newline == std::string_view::npos ? input.size() : newline + 1);
     }
-    return pairs;
+    return records;
+}
+
+void require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+/// "P AZ 0" with a whole AZ from 0 to 359.
+bool isRotatorCommand(std::string_view line) {
+    if (!line.starts_with("P ") || !line.ends_with(" 0") || line.size() < 5 || line.size() > 7) {
+        return false;
+    }
+    int azimuth = 0;
+    for (char c : line.substr(2, line.size() - 4)) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        azimuth = azimuth * 10 + (c - '0');
+    }
+    return azimuth < 360;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view input = velmoro::fuzz::bytesOf(data, size);
+    if (size == 0) {
+        return 0;
+    }
+    const Mode& mode = MODES[data[0] % std::size(MODES)];
+    const std::string_view input = velmoro::fuzz::bytesOf(data + 1, size - 1);
     std::string buffer(input);
     // fmemopen cannot open an empty buffer; an empty input is an empty file.
     std::FILE* in =
@@ -67,32 +118,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t outSize = 0;
     std::FILE* out = open_memstream(&outData, &outSize);
     std::FILE* err = std::fopen("/dev/null", "w");
-    velmoro::cli::runPathTool({}, in, out, err);
+    const int status = velmoro::cli::runPathTool(mode.args, in, out, err);
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);
+    require(status == velmoro::cli::EXIT_OK || status == velmoro::cli::EXIT_INVALID);
 
     const std::string_view output(outData, outSize);
     std::size_t lines = 0;
     for (std::size_t start = 0; start < output.size();) {
         const std::size_t end = output.find('\n', start);
-        if (end == std::string_view::npos) {
-            std::abort();  // every output line ends with a newline
-        }
+        require(end != std::string_view::npos);  // every output line ends with a newline
         const std::string_view line = output.substr(start, end - start);
-        std::size_t tabs = 0;
-        for (char c : line) {
-            tabs += c == '\t';
-        }
-        if (tabs != 3) {
-            std::abort();
+        if (mode.results == 0) {
+            require(isRotatorCommand(line));
+        } else {
+            std::size_t tabs = 0;
+            for (char c : line) {
+                tabs += c == '\t';
+            }
+            require(tabs == mode.fields + mode.results - 1);
         }
         ++lines;
         start = end + 1;
     }
     std::free(outData);
-    if (lines != expectedLines(input)) {
-        std::abort();
-    }
+    const std::size_t records = expectedRecords(input, mode.fields);
+    require(mode.results == 0 ? lines <= records : lines == records);
     return 0;
 }

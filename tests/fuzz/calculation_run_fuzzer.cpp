@@ -1,6 +1,7 @@
 // A calculation run on arbitrary texts in both locator fields. It must never crash, and it must
 // end either with both locator fields empty and "??????" in both results, or with a distance of
-// 0 to 20100 km and an azimuth from "0" to " 360".
+// 0 to 20100 km and an azimuth from "0" to " 360". The figures computed once from the same texts
+// must say what the run wrote.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -66,6 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.writeText(Field::Text3, locator1);
     fields.writeText(Field::Text5, locator2);
     velmoro::runCalculation(fields);
+
+    const velmoro::RunFigures figures = velmoro::runFigures(locator1, locator2);
+    if (locator2 != velmoro::INITIAL_TEXT) {
+        require(figures.valid() == (wellFormed(locator1) && wellFormed(locator2)));
+        require(fields.text(Field::Text7) == velmoro::coordinateText(figures.station1.latitude));
+        require(fields.text(Field::Text2) == velmoro::coordinateText(-figures.station1.longitude));
+        require(fields.text(Field::Text4) == velmoro::coordinateText(figures.station2.latitude));
+        require(fields.text(Field::Text8) == velmoro::coordinateText(-figures.station2.longitude));
+    }
+    if (locator2 != velmoro::INITIAL_TEXT && figures.valid()) {
+        require(fields.text(Field::Text6) == velmoro::formatStrNumber(figures.path.distanceKm));
+        require(figures.equalTexts == (locator1 == locator2));
+        require(fields.text(Field::Text1) == (figures.equalTexts
+                                                  ? Text(U"0")
+                                                  : velmoro::formatStrNumber(figures.shownAzimuthDeg)));
+    }
 
     if (locator2 == velmoro::INITIAL_TEXT) {
         require(fields.text(Field::Text6) == velmoro::INITIAL_TEXT);
