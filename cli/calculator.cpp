@@ -1,5 +1,6 @@
 #include "cli/calculator.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -31,14 +32,21 @@ void appendFixed(std::string& out, double value, int decimals) {
     out.append(digits, end);
 }
 
+
 void appendWhole(std::string& out, long value) {
     char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    const std::size_t start = out.size();
+    out.resize(start + static_cast<std::size_t>(end - digits));
+    std::copy(static_cast<const char*>(digits), end, out.data() + start);
 }
 
 /// A whole number of the window's figures, or "??????" where the arithmetic gave none.
 void appendFigure(std::string& out, double wholeNumber) {
-    if (std::isfinite(wholeNumber)) {
+    constexpr double EXACT_WHOLE_LIMIT = 1e15;  // whole numbers below it fit a long exactly
+    if (std::fabs(wholeNumber) < EXACT_WHOLE_LIMIT) {
+        appendWhole(out, static_cast<long>(wholeNumber));
+    } else if (std::isfinite(wholeNumber)) {
         appendFixed(out, wholeNumber, 0);
     } else {
         appendUtf8(out, INVALID_RESULT);
@@ -132,7 +140,7 @@ bool Calculator::windowFigures(std::u32string_view locator1, std::u32string_view
             azimuth = 0;
         }
         out += "P ";
-        appendFixed(out, azimuth, 0);
+        appendFigure(out, azimuth);
         out += " 0";
         return true;
     }

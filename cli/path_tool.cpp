@@ -279,27 +279,6 @@ void BatchProcessor::rejectOverlongLine() {
     fail("line longer than " + std::to_string(MAX_LINE_BYTES) + " bytes");
 }
 
-std::size_t BatchProcessor::splitFields() {
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < line_.size()) {
-        while (i < line_.size() && isSeparator(line_[i])) {
-            ++i;
-        }
-        const std::size_t start = i;
-        while (i < line_.size() && !isSeparator(line_[i])) {
-            ++i;
-        }
-        if (i > start) {
-            if (count < FIELD_SLOTS) {
-                fields_[count] = std::u32string_view(line_).substr(start, i - start);
-            }
-            ++count;
-        }
-    }
-    return count;
-}
-
 void BatchProcessor::processLine(std::string_view line, std::string& output) {
     ++lineNumber_;
     if (lineNumber_ == 1 && line.starts_with(BYTE_ORDER_MARK)) {
@@ -312,19 +291,40 @@ void BatchProcessor::processLine(std::string_view line, std::string& output) {
         fail("not valid UTF-8");
         return;
     }
-    for (std::size_t i = 0; i < line_.size(); ++i) {
-        if (isControlCharacter(line_[i])) {
-            fail("control character " + codePointName(line_[i]) + " at character " +
+    // One pass: reject control characters, upper-case the locators and find the fields.
+    const bool upperCase = options_.mode != Options::Mode::ToLocator;
+    std::size_t count = 0;
+    std::size_t fieldStart = Text::npos;
+    bool comment = false;
+    const std::u32string_view text(line_);
+    for (std::size_t i = 0; i <= line_.size(); ++i) {
+        if (i == line_.size() || isSeparator(line_[i])) {
+            if (fieldStart != Text::npos) {
+                if (count < FIELD_SLOTS) {
+                    fields_[count] = text.substr(fieldStart, i - fieldStart);
+                }
+                ++count;
+                fieldStart = Text::npos;
+            }
+            continue;
+        }
+        char32_t& c = line_[i];
+        if (isControlCharacter(c)) {
+            fail("control character " + codePointName(c) + " at character " +
                  std::to_string(i + 1));
             return;
         }
+        if (fieldStart == Text::npos) {
+            comment = comment || (count == 0 && c == U'#');
+            fieldStart = i;
+        }
+        if (upperCase) {
+            c = upperCaseCharacter(c);
+        }
     }
-    const auto first = line_.find_first_not_of(U" \t");
-    if (first == Text::npos || line_[first] == U'#') {
-        return;
+    if (count == 0 || comment) {
+        return;  // a blank line or a comment
     }
-    upperCaseLocators(options_, line_);
-    const std::size_t count = splitFields();
     if (count != options_.fieldCount()) {
         fail(std::string("expected ") + options_.recordDescription() + ", found " +
              std::to_string(count) + (count == 1 ? " field" : " fields"));

@@ -47,8 +47,6 @@ private:
     static constexpr std::size_t FIELD_SLOTS = 3;
 
     void fail(std::string_view message);
-    /// Splits the decoded line at blanks and tabs; returns how many fields it has.
-    std::size_t splitFields();
 
     Options options_;
     Calculator calculator_;

@@ -42,11 +42,13 @@ std::pair<Text, Text> resultTexts(const PathResult& path) {
 }
 
 RunFigures runFigures(std::u32string_view locator1, std::u32string_view locator2) {
+    const LocatorView normalised1(locator1);
+    const LocatorView normalised2(locator2);
     RunFigures figures;
-    figures.problem1 = findLocatorProblem(locator1);
-    figures.problem2 = findLocatorProblem(locator2);
-    figures.station1 = decodeLocator(locator1);
-    figures.station2 = decodeLocator(locator2);
+    figures.problem1 = findLocatorProblem(normalised1);
+    figures.problem2 = findLocatorProblem(normalised2);
+    figures.station1 = decodeLocator(normalised1);
+    figures.station2 = decodeLocator(normalised2);
     if (figures.valid()) {
         figures.path = computePath(figures.station1.latitude, figures.station1.longitude,
                                    figures.station2.latitude, figures.station2.longitude);
@@ -58,8 +60,12 @@ RunFigures runFigures(std::u32string_view locator1, std::u32string_view locator2
 
 LongPath longPath(const RunFigures& figures) {
     const double rest = 2 * PI_APPROX - figures.path.d;
-    return {std::floor(EARTH_RADIUS_KM * rest + 0.5),
-            std::fmod(figures.shownAzimuthDeg + HALF_TURN_DEG, FULL_TURN_DEG)};
+    // The shown bearing lies in 0 to 360, so one subtraction takes the sum below a full turn.
+    double opposite = figures.shownAzimuthDeg + HALF_TURN_DEG;
+    if (opposite >= FULL_TURN_DEG) {
+        opposite -= FULL_TURN_DEG;
+    }
+    return {std::floor(EARTH_RADIUS_KM * rest + 0.5), opposite};
 }
 
 void runCalculation(FieldInterface& fields) {

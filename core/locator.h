@@ -49,28 +49,29 @@ Text upperCaseText(const Text& text);
 /// trimmed: a blank counts like any other character.
 Text normaliseLocator(const Text& text);
 
-/// The normalised locator a text stands for, read in place: no copy, no allocation. A text that
-/// is already normalised stands for itself, so either may be given.
+/// The normalised locator a text stands for, without the heap: its characters up to the longest
+/// locator are kept, upper-cased and padded, and of a longer text only its length. A text that is
+/// already normalised stands for itself, so either may be given.
 class LocatorView {
 public:
-    LocatorView(std::u32string_view text) : text_(text) {}
-    LocatorView(const Text& text) : text_(text) {}
+    LocatorView(std::u32string_view text)
+        : size_(!text.empty() && text.size() <= SQUARE_LENGTH ? text.size() + 2 : text.size()) {
+        const std::size_t kept = size_ < chars_.size() ? size_ : chars_.size();
+        for (std::size_t i = 0; i < kept; ++i) {
+            chars_[i] = i < text.size() ? upperCaseCharacter(text[i]) : U'L';
+        }
+    }
+    LocatorView(const Text& text) : LocatorView(std::u32string_view(text)) {}
 
     /// Characters of the normalised locator.
-    std::size_t size() const {
-        const bool padded = !text_.empty() && text_.size() <= SQUARE_LENGTH;
-        return padded ? text_.size() + 2 : text_.size();
-    }
-    /// Character i of the normalised locator, i below size().
-    char32_t operator[](std::size_t i) const {
-        if (i >= text_.size()) {
-            return U'L';
-        }
-        return upperCaseCharacter(text_[i]);
-    }
+    std::size_t size() const { return size_; }
+    /// Character i of the normalised locator; past EXTENDED_LENGTH characters, only the length is
+    /// kept and this gives U+0000.
+    char32_t operator[](std::size_t i) const { return i < chars_.size() ? chars_[i] : 0; }
 
 private:
-    std::u32string_view text_;
+    std::size_t size_;
+    std::array<char32_t, EXTENDED_LENGTH> chars_{};
 };
 
 /// The character codes c1 to c6 of a normalised locator's first six characters: the ASCII code

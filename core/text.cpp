@@ -26,13 +26,16 @@ std::optional<Text> decodeUtf8(std::string_view bytes) {
 }
 
 bool decodeUtf8(std::string_view bytes, Text& text) {
-    text.clear();
-    text.reserve(bytes.size());
+    // No text has more characters than bytes: size it once and cut it to what was decoded.
+    text.resize(bytes.size());
+    char32_t* const decoded = text.data();
+    std::size_t count = 0;
     std::size_t i = 0;
+    bool good = true;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         if (lead < 0x80) {
-            text.push_back(lead);
+            decoded[count++] = lead;
             ++i;
             continue;
         }
@@ -52,30 +55,43 @@ bool decodeUtf8(std::string_view bytes, Text& text) {
             codePoint = lead & 0x07;
             smallest = 0x10000;
         } else {
-            return false;
+            good = false;
+            break;
         }
         if (bytes.size() - i < length) {
-            return false;
+            good = false;
+            break;
         }
-        for (std::size_t k = 1; k < length; ++k) {
+        for (std::size_t k = 1; k < length && good; ++k) {
             const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if (!isContinuation(next)) {
-                return false;
-            }
+            good = isContinuation(next);
             codePoint = (codePoint << 6) | (next & 0x3F);
         }
-        if (codePoint < smallest || codePoint > LAST_CODE_POINT ||
+        if (!good || codePoint < smallest || codePoint > LAST_CODE_POINT ||
             (codePoint >= FIRST_SURROGATE && codePoint <= LAST_SURROGATE)) {
-            return false;
+            good = false;
+            break;
         }
-        text.push_back(codePoint);
+        decoded[count++] = codePoint;
         i += length;
     }
-    return true;
+    text.resize(count);
+    return good;
 }
 
 void appendUtf8(std::string& out, std::u32string_view text) {
-    for (char32_t c : text) {
+    // Locators and numbers are ASCII: their leading ASCII run is copied in one go.
+    std::size_t ascii = 0;
+    while (ascii < text.size() && text[ascii] < 0x80) {
+        ++ascii;
+    }
+    const std::size_t start = out.size();
+    out.resize(start + ascii);
+    char* const copy = out.data() + start;
+    for (std::size_t i = 0; i < ascii; ++i) {
+        copy[i] = static_cast<char>(text[i]);
+    }
+    for (char32_t c : text.substr(ascii)) {
         if (c > LAST_CODE_POINT || (c >= FIRST_SURROGATE && c <= LAST_SURROGATE)) {
             c = REPLACEMENT_CHARACTER;
         }
