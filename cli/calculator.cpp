@@ -159,9 +159,9 @@ bool Calculator::windowFigures(std::u32string_view locator1, std::u32string_view
 
 bool Calculator::pointPair(std::u32string_view locator1, std::u32string_view locator2,
                            std::string& out, std::vector<std::string>& problems) const {
-    constexpr LocatorForm form = LocatorForm::Extended;
-    const auto problem1 = findLocatorProblem(locator1, form);
-    const auto problem2 = findLocatorProblem(locator2, form);
+    constexpr LocatorForm form = LocatorForm::Grid;
+    const auto problem1 = findGridLocatorProblem(locator1);
+    const auto problem2 = findGridLocatorProblem(locator2);
     if (problem1) {
         problems.push_back(locatorMessage(1, locator1, *problem1, form));
     }
@@ -171,8 +171,8 @@ bool Calculator::pointPair(std::u32string_view locator1, std::u32string_view loc
     if (problem1 || problem2) {
         return false;
     }
-    const GridPosition from = locatorCentre(locator1);
-    const GridPosition to = locatorCentre(locator2);
+    const GridPosition from = gridCentre(locator1);
+    const GridPosition to = gridCentre(locator2);
 
     if (options_.mode == Options::Mode::Contest) {
         const ContestScore score = contestScore(from, to);
@@ -199,11 +199,11 @@ bool Calculator::pointPair(std::u32string_view locator1, std::u32string_view loc
 
 bool Calculator::toLatLon(std::u32string_view locator, std::string& out,
                           std::vector<std::string>& problems) const {
-    if (const auto problem = findLocatorProblem(locator, LocatorForm::Extended)) {
-        problems.push_back(locatorMessage(0, locator, *problem, LocatorForm::Extended));
+    if (const auto problem = findGridLocatorProblem(locator)) {
+        problems.push_back(locatorMessage(0, locator, *problem, LocatorForm::Grid));
         return false;
     }
-    const GridPosition centre = locatorCentre(locator);
+    const GridPosition centre = gridCentre(locator);
     appendFixed(out, centre.latitude, LATLON_DECIMALS);
     out += '\t';
     appendFixed(out, centre.longitude, LATLON_DECIMALS);

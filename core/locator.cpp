@@ -46,22 +46,42 @@ Text normaliseLocator(const Text& text) {
     return normalised;
 }
 
-std::optional<LocatorProblem> findLocatorProblem(LocatorView locator, LocatorForm form) {
-    const std::size_t length = locator.size();
-    const std::size_t longest = form == LocatorForm::Extended ? EXTENDED_LENGTH : LOCATOR_LENGTH;
-    if (length > longest) {
-        return LocatorProblem{LocatorProblem::Kind::TooLong, length, 0, 0};
-    }
-    if (length != LOCATOR_LENGTH && length != longest) {
-        return LocatorProblem{LocatorProblem::Kind::TooShort, length, 0, 0};
-    }
+namespace {
+
+/// The first character of a locator that its position does not accept.
+template <typename Locator>
+std::optional<LocatorProblem> findBadCharacter(const Locator& locator, std::size_t length) {
     for (std::size_t i = 0; i < length; ++i) {
-        const char32_t c = locator[i];
+        const char32_t c = upperCaseCharacter(locator[i]);
         if (c < LOCATOR_FORMAT[i].first || c > LOCATOR_FORMAT[i].last) {
-            return LocatorProblem{LocatorProblem::Kind::BadCharacter, length, i + 1, c};
+            return LocatorProblem{LocatorProblem::Kind::BadCharacter, length, i + 1, locator[i]};
         }
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LocatorProblem> findLocatorProblem(LocatorView locator) {
+    const std::size_t length = locator.size();
+    if (length > LOCATOR_LENGTH) {
+        return LocatorProblem{LocatorProblem::Kind::TooLong, length, 0, 0};
+    }
+    if (length != LOCATOR_LENGTH) {
+        return LocatorProblem{LocatorProblem::Kind::TooShort, length, 0, 0};
+    }
+    return findBadCharacter(locator, length);
+}
+
+std::optional<LocatorProblem> findGridLocatorProblem(std::u32string_view locator) {
+    const std::size_t length = locator.size();
+    if (length > LONGEST_LENGTH) {
+        return LocatorProblem{LocatorProblem::Kind::TooLong, length, 0, 0};
+    }
+    if (length < SQUARE_LENGTH || length % 2 != 0) {
+        return LocatorProblem{LocatorProblem::Kind::TooShort, length, 0, 0};
+    }
+    return findBadCharacter(locator, length);
 }
 
 bool locatorIsInvalid(LocatorView locator) {
@@ -69,16 +89,15 @@ bool locatorIsInvalid(LocatorView locator) {
 }
 
 std::string describeLocatorProblem(const LocatorProblem& problem, LocatorForm form) {
-    const bool extended = form == LocatorForm::Extended;
+    const bool grid = form == LocatorForm::Grid;
     switch (problem.kind) {
         case LocatorProblem::Kind::TooLong:
             return "too long: " + std::to_string(problem.length) + " characters, at most " +
-                   (extended ? "8" : "6");
+                   (grid ? "10" : "6");
         case LocatorProblem::Kind::TooShort:
-            return extended ? "too short: a locator has 6 or 8 characters, or 4 that stand for "
-                              "subsquare LL"
-                            : "too short: a locator has 6 characters, or 4 that stand for "
-                              "subsquare LL";
+            return grid ? "too short: a locator has 4, 6, 8 or 10 characters"
+                        : "too short: a locator has 6 characters, or 4 that stand for "
+                          "subsquare LL";
         case LocatorProblem::Kind::BadCharacter:
             return "character " + std::to_string(problem.position) + " is " +
                    quoteCharacter(problem.character) + ", not " +

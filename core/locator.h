@@ -15,6 +15,7 @@ namespace velmoro {
 inline constexpr std::size_t SQUARE_LENGTH = 4;     ///< field and square, padded to subsquare LL
 inline constexpr std::size_t LOCATOR_LENGTH = 6;    ///< field, square and subsquare: two each
 inline constexpr std::size_t EXTENDED_LENGTH = 8;   ///< and two digits more
+inline constexpr std::size_t LONGEST_LENGTH = 10;   ///< and two letters more, as logs give them
 
 /// What one character position of a locator accepts: the cells it counts along its axis.
 struct CharacterRange {
@@ -26,7 +27,7 @@ struct CharacterRange {
 };
 
 /// The locator format, position by position: odd positions count east, even ones north.
-inline constexpr std::array<CharacterRange, EXTENDED_LENGTH> LOCATOR_FORMAT{{
+inline constexpr std::array<CharacterRange, LONGEST_LENGTH> LOCATOR_FORMAT{{
     {U'A', U'R', "a letter A to R"},  // field, longitude
     {U'A', U'R', "a letter A to R"},  // field, latitude
     {U'0', U'9', "a digit 0 to 9"},   // square, longitude
@@ -35,6 +36,8 @@ inline constexpr std::array<CharacterRange, EXTENDED_LENGTH> LOCATOR_FORMAT{{
     {U'A', U'X', "a letter A to X"},  // subsquare, latitude
     {U'0', U'9', "a digit 0 to 9"},   // extended square, longitude
     {U'0', U'9', "a digit 0 to 9"},   // extended square, latitude
+    {U'A', U'X', "a letter A to X"},  // extended subsquare, longitude
+    {U'A', U'X', "a letter A to X"},  // extended subsquare, latitude
 }};
 
 /// A to Z for a to z; every other character as it is.
@@ -80,10 +83,11 @@ struct LocatorCodes {
     std::array<int, 6> c{};
 };
 
-/// The lengths a locator may have. The window takes subsquare locators of six characters; the
-/// command-line companion's contest, ellipsoid and conversion modes also take extended locators of
-/// eight, whose two more digits cut each subsquare 10 by 10.
-enum class LocatorForm { Subsquare, Extended };
+/// The lengths a locator may have. The window takes subsquare locators of six characters, a square
+/// of four standing for its subsquare LL. Logs and the command-line companion's contest, ellipsoid
+/// and conversion modes take grid locators of 4, 6, 8 or 10 characters, each naming its own cell:
+/// two more digits cut a subsquare 10 by 10, two more letters that cell 24 by 24.
+enum class LocatorForm { Subsquare, Grid };
 
 /// Where a normalised locator breaks its format.
 struct LocatorProblem {
@@ -94,10 +98,13 @@ struct LocatorProblem {
     char32_t character;    ///< the bad character (BadCharacter only)
 };
 
-/// The first thing wrong with a normalised locator, or nothing when it is well formed: letters A to
-/// R, digits, letters A to X, and for the extended form optionally two more digits.
-std::optional<LocatorProblem> findLocatorProblem(LocatorView locator,
-                                                 LocatorForm form = LocatorForm::Subsquare);
+/// The first thing wrong with a normalised locator, or nothing when it is a well-formed six-character
+/// locator: letters A to R, digits, letters A to X.
+std::optional<LocatorProblem> findLocatorProblem(LocatorView locator);
+
+/// The first thing wrong with a grid locator, or nothing when it is well formed: 4, 6, 8 or 10
+/// characters of the locator format, letters in either case. Nothing is padded.
+std::optional<LocatorProblem> findGridLocatorProblem(std::u32string_view locator);
 
 /// True unless the normalised locator is a well-formed six-character locator.
 bool locatorIsInvalid(LocatorView locator);

@@ -71,17 +71,29 @@ bool isDigit(char c) {
 
 }  // namespace
 
-GridPosition locatorCentre(LocatorView locator) {
+GridPosition gridCentre(std::u32string_view locator) {
     const DecodedLocator subsquare = decodeLocator(locator);
-    if (locator.size() < EXTENDED_LENGTH) {
-        return {subsquare.latitude, subsquare.longitude};
+    if (locator.size() < LOCATOR_LENGTH) {
+        // A square of four reads as its subsquare LL, whose north-east corner is the square's centre.
+        return {subsquare.latitude + SUBSQUARE_LATITUDE / 2,
+                subsquare.longitude + SUBSQUARE_LONGITUDE / 2};
     }
-    // From the subsquare's centre to its south-west corner, then to the small square's centre.
-    const double longitudeStep = SUBSQUARE_LONGITUDE / EXTENDED_CUTS;
-    const double latitudeStep = SUBSQUARE_LATITUDE / EXTENDED_CUTS;
-    const double east = static_cast<double>(locator[6] - U'0') + 0.5 - EXTENDED_CUTS / 2.0;
-    const double north = static_cast<double>(locator[7] - U'0') + 0.5 - EXTENDED_CUTS / 2.0;
-    return {subsquare.latitude + north * latitudeStep, subsquare.longitude + east * longitudeStep};
+    GridPosition centre{subsquare.latitude, subsquare.longitude};
+    // Each further pair cuts the cell before it: from that cell's centre to the smaller one's.
+    double width = SUBSQUARE_LONGITUDE;
+    double height = SUBSQUARE_LATITUDE;
+    for (std::size_t pair = LOCATOR_LENGTH; pair + 1 < locator.size(); pair += 2) {
+        const CharacterRange& range = LOCATOR_FORMAT[pair];
+        const int cells = range.cells();
+        width /= cells;
+        height /= cells;
+        const double east = static_cast<double>(upperCaseCharacter(locator[pair]) - range.first);
+        const double north =
+            static_cast<double>(upperCaseCharacter(locator[pair + 1]) - range.first);
+        centre.longitude += (east + 0.5 - cells / 2.0) * width;
+        centre.latitude += (north + 0.5 - cells / 2.0) * height;
+    }
+    return centre;
 }
 
 Text locatorAt(double latitude, double longitude, std::size_t length) {

@@ -16,9 +16,10 @@ struct GridPosition {
     double longitude;
 };
 
-/// The centre of the smallest cell a well-formed six- or eight-character locator names. For six
-/// characters this is exactly the point decodeLocator gives.
-GridPosition locatorCentre(LocatorView locator);
+/// The centre of the cell a well-formed grid locator of 4, 6, 8 or 10 characters names (see
+/// findGridLocatorProblem): a square of four stands for the whole square, not its subsquare LL.
+/// For six characters this is exactly the point decodeLocator gives.
+GridPosition gridCentre(std::u32string_view locator);
 
 /// The locator of `length` characters (4, 6 or 8) of the cell that holds a point, latitude -90 to
 /// 90 and longitude -180 to 180. A point on the edge between two cells belongs to the one north or

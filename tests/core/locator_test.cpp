@@ -133,37 +133,44 @@ TEST(DecodeLocator, CodesAreOneBytePerPositionAndZeroPastTheEnd) {
 namespace velmoro {
 namespace {
 
-struct ExtendedCase {
+struct GridCase {
     const char* name;
-    const char* normalised;
+    const char* locator;
     std::optional<LocatorProblem::Kind> problem;
 };
 
-class ExtendedLocatorValidity : public testing::TestWithParam<ExtendedCase> {};
+class GridLocatorValidity : public testing::TestWithParam<GridCase> {};
 
-TEST_P(ExtendedLocatorValidity, AcceptsSixOrEightCharacters) {
-    const auto problem = findLocatorProblem(t(GetParam().normalised), LocatorForm::Extended);
+TEST_P(GridLocatorValidity, AcceptsFourToTenCharactersUnpadded) {
+    const auto problem = findGridLocatorProblem(t(GetParam().locator));
     ASSERT_EQ(problem.has_value(), GetParam().problem.has_value());
     if (problem) {
         EXPECT_EQ(problem->kind, *GetParam().problem);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, ExtendedLocatorValidity,
-                         testing::Values(ExtendedCase{"Subsquare", "JN45LL", {}},
-                                         ExtendedCase{"Extended", "JN45LL27", {}},
-                                         ExtendedCase{"SevenCharacters", "JN45LL2", Kind::TooShort},
-                                         ExtendedCase{"NineCharacters", "JN45LL271", Kind::TooLong},
-                                         ExtendedCase{"LetterAsSeventh", "JN45LLA7",
-                                                      Kind::BadCharacter}),
+INSTANTIATE_TEST_SUITE_P(Texts, GridLocatorValidity,
+                         testing::Values(GridCase{"Square", "JN45", {}},
+                                         GridCase{"Subsquare", "JN45LL", {}},
+                                         GridCase{"LowerCase", "jn45ll27", {}},
+                                         GridCase{"Extended", "JN45LL27", {}},
+                                         GridCase{"ExtendedSubsquare", "JN45LL27AX", {}},
+                                         GridCase{"SevenCharacters", "JN45LL2", Kind::TooShort},
+                                         GridCase{"ThreeCharacters", "JN4", Kind::TooShort},
+                                         GridCase{"Empty", "", Kind::TooShort},
+                                         GridCase{"ElevenCharacters", "JN45LL27AXB", Kind::TooLong},
+                                         GridCase{"LetterAsSeventh", "JN45LLA7", Kind::BadCharacter},
+                                         GridCase{"PastXAsTenth", "JN45LL27AY", Kind::BadCharacter},
+                                         GridCase{"DigitAsThirdOfASquare", "RR73", {}},
+                                         GridCase{"FieldPastR", "SS73", Kind::BadCharacter}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DescribeLocatorProblem, ExtendedFormNamesItsLengths) {
-    const LocatorForm extended = LocatorForm::Extended;
-    EXPECT_EQ(describeLocatorProblem(*findLocatorProblem(t("JN45LL271"), extended), extended),
-              "too long: 9 characters, at most 8");
-    EXPECT_EQ(describeLocatorProblem(*findLocatorProblem(t("JN45LL2"), extended), extended),
-              "too short: a locator has 6 or 8 characters, or 4 that stand for subsquare LL");
+TEST(DescribeLocatorProblem, GridFormNamesItsLengths) {
+    const LocatorForm grid = LocatorForm::Grid;
+    EXPECT_EQ(describeLocatorProblem(*findGridLocatorProblem(t("JN45LL27AXB")), grid),
+              "too long: 11 characters, at most 10");
+    EXPECT_EQ(describeLocatorProblem(*findGridLocatorProblem(t("JN45LL2")), grid),
+              "too short: a locator has 4, 6, 8 or 10 characters");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class ContestScoreOf : public testing::TestWithParam<ScoreCase> {};
 
 TEST_P(ContestScoreOf, CutsTheDistanceAndScoresEveryKilometreCommenced) {
     const auto& param = GetParam();
-    const ContestScore score = contestScore(locatorCentre(t(param.from)), locatorCentre(t(param.to)));
+    const ContestScore score = contestScore(gridCentre(t(param.from)), gridCentre(t(param.to)));
     EXPECT_EQ(score.hundredthsKm, param.hundredthsKm);
     EXPECT_EQ(score.points, param.points);
     // The points always follow from the distance as printed.

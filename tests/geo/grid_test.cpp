@@ -11,21 +11,37 @@
 namespace velmoro {
 namespace {
 
-TEST(LocatorCentre, SixCharactersMatchTheWindowsDecodingExactly) {
+TEST(GridCentre, SixCharactersMatchTheWindowsDecodingExactly) {
     for (const char* locator : {"JN45LL", "AA00AA", "RR99XX", "JO55WW", "FN20XR"}) {
-        const GridPosition centre = locatorCentre(t(locator));
+        const GridPosition centre = gridCentre(t(locator));
         const DecodedLocator decoded = decodeLocator(t(locator));
         EXPECT_EQ(centre.latitude, decoded.latitude) << locator;
         EXPECT_EQ(centre.longitude, decoded.longitude) << locator;
     }
 }
 
-TEST(LocatorCentre, EightCharactersGiveTheSmallSquaresCentre) {
+TEST(GridCentre, FourCharactersGiveTheSquaresCentre) {
+    const GridPosition centre = gridCentre(t("JN45"));
+    EXPECT_EQ(centre.latitude, 45.5);
+    EXPECT_EQ(centre.longitude, 9);
+}
+
+TEST(GridCentre, TenCharactersGiveTheSmallestCellsCentre) {
+    // JN45LL00 spans 8 + 11/12 to 8 + 11/12 + 1/120 E; its cell AA is the south-west 24th of that.
+    const GridPosition southWest = gridCentre(t("JN45LL00AA"));
+    EXPECT_NEAR(southWest.longitude, 8 + 11.0 / 12 + 0.5 / 2880, 1e-12);
+    EXPECT_NEAR(southWest.latitude, 45 + 11.0 / 24 + 0.5 / 5760, 1e-12);
+    const GridPosition northEast = gridCentre(t("jn45ll00xx"));
+    EXPECT_NEAR(northEast.longitude, 8 + 11.0 / 12 + 1.0 / 120 - 0.5 / 2880, 1e-12);
+    EXPECT_NEAR(northEast.latitude, 45 + 11.0 / 24 + 1.0 / 240 - 0.5 / 5760, 1e-12);
+}
+
+TEST(GridCentre, EightCharactersGiveTheSmallSquaresCentre) {
     // JN45LL spans 8 + 11/12 to 9 E and 45 + 11/24 to 45.5 N; its cell 0,0 is the south-west tenth.
-    const GridPosition southWest = locatorCentre(t("JN45LL00"));
+    const GridPosition southWest = gridCentre(t("JN45LL00"));
     EXPECT_NEAR(southWest.longitude, 8 + 11.0 / 12 + 0.05 / 12, 1e-12);
     EXPECT_NEAR(southWest.latitude, 45 + 11.0 / 24 + 0.05 / 24, 1e-12);
-    const GridPosition northEast = locatorCentre(t("JN45LL99"));
+    const GridPosition northEast = gridCentre(t("JN45LL99"));
     EXPECT_NEAR(northEast.longitude, 9 - 0.05 / 12, 1e-12);
     EXPECT_NEAR(northEast.latitude, 45.5 - 0.05 / 24, 1e-12);
 }
@@ -61,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Points, LocatorAt,
 TEST(LocatorAt, RoundTripsEveryCentre) {
     for (const char* locator : {"JN45LL", "AA00AA", "RR99XX", "JO65FR", "JN45LL27", "QP48LW90"}) {
         const Text text = t(locator);
-        const GridPosition centre = locatorCentre(text);
+        const GridPosition centre = gridCentre(text);
         EXPECT_EQ(locatorAt(centre.latitude, centre.longitude, text.size()), text) << locator;
     }
 }
