@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "cli/output.h"
 #include "core/calculation_run.h"
 #include "core/locator.h"
 #include "geo/contest.h"
@@ -62,28 +63,7 @@ std::string locatorMessage(int number, std::u32string_view locator, const Locato
     return message + quoted(locator) + ": " + describeLocatorProblem(problem, form);
 }
 
-bool isInvisibleFormatCharacter(char32_t c) {
-    return c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
-           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
-}
-
 }  // namespace
-
-std::string quoted(std::u32string_view text) {
-    std::string out = "'";
-    for (char32_t c : text) {
-        char escape[16];
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
-            std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned>(c));
-            out += escape;
-        } else if (isInvisibleFormatCharacter(c)) {
-            out += codePointName(c);
-        } else {
-            appendUtf8(out, std::u32string_view(&c, 1));
-        }
-    }
-    return out + "'";
-}
 
 bool Calculator::compute(std::span<const std::u32string_view> fields, std::string& out,
                          std::vector<std::string>& problems) const {

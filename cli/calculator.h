@@ -36,9 +36,4 @@ private:
     Options options_;
 };
 
-/// A text quoted for a message: in single quotes, with control characters and the invisible
-/// characters that reorder or hide text written as escapes (\x1b, U+202E), so that a terminal shows
-/// them instead of obeying them.
-std::string quoted(std::u32string_view text);
-
 }  // namespace velmoro::cli

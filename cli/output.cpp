@@ -1,7 +1,10 @@
 #include "cli/output.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "core/text.h"
 
 namespace velmoro::cli {
 
@@ -31,6 +34,72 @@ bool Output::flush() {
 
 std::string Output::failureReason() const {
     return errorNumber_ != 0 ? std::strerror(errorNumber_) : "write error";
+}
+
+namespace {
+
+bool isInvisibleFormatCharacter(char32_t c) {
+    return c == 0x061C || (c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF;
+}
+
+void appendByteEscape(std::string& out, unsigned value) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\x%02x", value);
+    out += escape;
+}
+
+}  // namespace
+
+std::string escapedForTerminal(std::string_view bytes) {
+    std::string out;
+    Text character;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (i + length > bytes.size() || !decodeUtf8(bytes.substr(i, length), character) ||
+            character.size() != 1) {
+            appendByteEscape(out, lead);
+            ++i;
+            continue;
+        }
+        const char32_t c = character[0];
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            appendByteEscape(out, static_cast<unsigned>(c));
+        } else if (isInvisibleFormatCharacter(c)) {
+            out += codePointName(c);
+        } else {
+            out.append(bytes.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
+
+std::string quoted(std::u32string_view text) {
+    return "'" + escapedForTerminal(encodeUtf8(text)) + "'";
+}
+
+void Messages::write(std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), err_) != text.size() || std::fflush(err_) != 0) {
+        failed_ = true;
+    }
+}
+
+void Messages::say(std::string_view message) {
+    std::string line = program_ + ": ";
+    line.append(message);
+    line += '\n';
+    write(line);
+}
+
+int finishOutput(Output& out, Messages& messages, int status, int failureStatus) {
+    if (!out.flush()) {
+        messages.say("cannot write the output: " + out.failureReason());
+        return failureStatus;
+    }
+    return messages.failed() && status == 0 ? failureStatus : status;
 }
 
 }  // namespace velmoro::cli

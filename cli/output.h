@@ -35,4 +35,33 @@ private:
     int errorNumber_ = 0;
 };
 
+/// Text from the input made safe for a terminal: control characters and bytes that are not UTF-8
+/// as \x1b, the invisible characters that reorder or hide text as U+202E; the rest as it is.
+std::string escapedForTerminal(std::string_view bytes);
+
+/// A text quoted for a message: in single quotes, escaped for a terminal.
+std::string quoted(std::u32string_view text);
+
+/// Messages for standard error, each checked as it is written; a message that cannot be written
+/// still makes the run fail.
+class Messages {
+public:
+    Messages(std::FILE* err, std::string_view program) : err_(err), program_(program) {}
+
+    /// Writes text as it is.
+    void write(std::string_view text);
+    /// Writes "PROGRAM: MESSAGE" and a line break.
+    void say(std::string_view message);
+    bool failed() const { return failed_; }
+
+private:
+    std::FILE* err_;
+    std::string program_;
+    bool failed_ = false;
+};
+
+/// The exit status once all output is written: a failed write is reported and exits with
+/// `failureStatus`, and so does a message that could not be written where all else was good.
+int finishOutput(Output& out, Messages& messages, int status, int failureStatus);
+
 }  // namespace velmoro::cli

@@ -88,38 +88,9 @@ bool isSeparator(char32_t c) {
     return c == U' ' || c == U'\t';
 }
 
-/// Messages for standard error, each line checked; a message that cannot be written still makes
-/// the run fail.
-class Messages {
-public:
-    explicit Messages(std::FILE* err) : err_(err) {}
-
-    void write(std::string_view text) {
-        if (std::fwrite(text.data(), 1, text.size(), err_) != text.size() ||
-            std::fflush(err_) != 0) {
-            failed_ = true;
-        }
-    }
-    void say(std::string_view message) {
-        std::string line = "velmoro-path: ";
-        line.append(message);
-        line += '\n';
-        write(line);
-    }
-    bool failed() const { return failed_; }
-
-private:
-    std::FILE* err_;
-    bool failed_ = false;
-};
-
 /// The exit status once the output is written: a failed write is reported and fails the run.
 int finish(Output& out, Messages& messages, int status) {
-    if (!out.flush()) {
-        messages.say("cannot write the output: " + out.failureReason());
-        return EXIT_INVALID;
-    }
-    return messages.failed() && status == EXIT_OK ? EXIT_INVALID : status;
+    return finishOutput(out, messages, status, EXIT_INVALID);
 }
 
 /// The record's fields as the window's fields would hold them: typing upper-cases locators.
@@ -356,7 +327,7 @@ void BatchProcessor::processLine(std::string_view line, std::string& output) {
 int runPathTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* outStream,
                 std::FILE* err) {
     Output out(outStream);
-    Messages messages(err);
+    Messages messages(err, "velmoro-path");
     const auto parsed = parseOptions(args);
     if (const auto* usageError = std::get_if<std::string>(&parsed)) {
         messages.say(*usageError);

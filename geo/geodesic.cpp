@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace velmoro {
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr double METRES_PER_KM = 1000;
 constexpr double FULL_TURN_DEG = 360;
+constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 
 }  // namespace
 
@@ -30,6 +32,19 @@ Geodesic wgs84Geodesic(GridPosition from, GridPosition to) {
         azimuth += FULL_TURN_DEG;
     }
     return {metres / METRES_PER_KM, azimuth};
+}
+
+double longPathKm(GridPosition from, GridPosition to) {
+    // The central angle from its sine and cosine, which stays exact near 0 and near the antipode.
+    const double phi1 = from.latitude * RADIANS_PER_DEGREE;
+    const double phi2 = to.latitude * RADIANS_PER_DEGREE;
+    const double lambda = (to.longitude - from.longitude) * RADIANS_PER_DEGREE;
+    const double y = std::hypot(std::cos(phi2) * std::sin(lambda),
+                                std::cos(phi1) * std::sin(phi2) -
+                                    std::sin(phi1) * std::cos(phi2) * std::cos(lambda));
+    const double x = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(lambda);
+    const double shortArc = std::atan2(y, x);
+    return (2 * std::numbers::pi - shortArc) * MEAN_EARTH_RADIUS_KM;
 }
 
 }  // namespace velmoro

@@ -1,0 +1,10 @@
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "cli/log_tool.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    return velmoro::cli::runLogTool(args, stdin, stdout, stderr);
+}

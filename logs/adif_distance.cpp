@@ -1,0 +1,101 @@
+#include "logs/adif_distance.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "geo/geodesic.h"
+
+namespace velmoro::adif {
+
+namespace {
+
+constexpr std::string_view DISTANCE = "DISTANCE";
+constexpr std::string_view ANTENNA_AZIMUTH = "ANT_AZ";
+constexpr int DISTANCE_DECIMALS = 1;  // ADIF's DISTANCE is kilometres; a tenth is 100 m
+constexpr double HALF_TURN_DEG = 180;
+constexpr double FULL_TURN_DEG = 360;
+
+void appendNumber(std::string& out, double value, int decimals) {
+    char digits[400];  // the up to 309 digits of the largest double, and decimals
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value,
+                                      std::chars_format::fixed, decimals)
+                            .ptr);
+}
+
+/// A field as ADIF writes it: <NAME:LENGTH> or <NAME:LENGTH:TYPE>, then the data.
+void appendField(std::string& out, std::string_view name, std::string_view type,
+                 std::string_view data) {
+    out += '<';
+    out += name;
+    out += ':';
+    out += std::to_string(data.size());
+    if (!type.empty()) {
+        out += ':';
+        out += type;
+    }
+    out += '>';
+    out += data;
+}
+
+}  // namespace
+
+DistancePlan planDistance(const Unit& record, const DistanceOptions& options) {
+    DistancePlan plan;
+    const Contact contact = readContact(record, options.home);
+    if (!contact.own || !contact.other) {
+        plan.problem = contact.problem;
+        return plan;
+    }
+    const Geodesic geodesic = wgs84Geodesic(*contact.own, *contact.other);
+    double azimuth = std::round(geodesic.azimuthDeg);
+    if (contact.longPath) {
+        plan.distanceKm = longPathKm(*contact.own, *contact.other);
+        azimuth += HALF_TURN_DEG;
+    } else {
+        plan.distanceKm = geodesic.km;
+    }
+    azimuth = std::fmod(azimuth, FULL_TURN_DEG);
+
+    plan.outcome = DistancePlan::Outcome::Written;
+    for (std::size_t i = 0; i < record.fields.size(); ++i) {
+        if (sameName(record.fields[i].name, DISTANCE)) {
+            if (options.recompute) {
+                plan.replaceField = i;
+            } else {
+                plan.outcome = DistancePlan::Outcome::Kept;
+            }
+            break;
+        }
+    }
+    if (options.antennaAzimuth && !fieldData(record, ANTENNA_AZIMUTH)) {
+        plan.antennaAzimuthDeg = static_cast<int>(azimuth);
+    }
+    return plan;
+}
+
+void writeRecord(std::string_view bytes, const Unit& record, const DistancePlan& plan,
+                 std::string& out) {
+    if (plan.outcome == DistancePlan::Outcome::NotMeasurable || !record.endTag) {
+        out += bytes;
+        return;
+    }
+    std::string distance;
+    appendNumber(distance, plan.distanceKm, DISTANCE_DECIMALS);
+    std::size_t copied = 0;
+    if (plan.replaceField) {
+        const Field& old = record.fields[*plan.replaceField];
+        out += bytes.substr(0, old.start);
+        appendField(out, old.name, old.type, distance);
+        copied = old.end;
+    }
+    out += bytes.substr(copied, *record.endTag - copied);
+    if (plan.outcome == DistancePlan::Outcome::Written && !plan.replaceField) {
+        appendField(out, DISTANCE, {}, distance);
+    }
+    if (plan.antennaAzimuthDeg) {
+        appendField(out, ANTENNA_AZIMUTH, {}, std::to_string(*plan.antennaAzimuthDeg));
+    }
+    out += bytes.substr(*record.endTag);
+}
+
+}  // namespace velmoro::adif
