@@ -78,6 +78,10 @@ struct LogOptions {
     bool version = false;
 };
 
+std::string counted(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 /// A grid locator given on the command line, at the centre of the cell it names.
 std::optional<GridPosition> homeLocator(std::string_view text, std::string& error) {
     const auto decoded = decodeUtf8(text);
@@ -187,9 +191,10 @@ public:
             messages_.say("error reading the log");
             status_ = EXIT_PROBLEM;
         }
-        messages_.say(std::to_string(records_) + (records_ == 1 ? " record: " : " records: ") +
-                      std::to_string(written_) + " distances written, " + std::to_string(kept_) +
-                      " kept, " + std::to_string(notMeasurable_) + " not measurable");
+        messages_.say(counted(records_, "record", "records") + ": " +
+                      counted(written_, "distance", "distances") + " written, " +
+                      std::to_string(kept_) + " kept, " + std::to_string(notMeasurable_) +
+                      " not measurable");
         return status_;
     }
 

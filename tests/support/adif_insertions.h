@@ -1,0 +1,45 @@
+// Whether an ADIF writer's output is its input with only whole DISTANCE and ANT_AZ fields added:
+// every input byte in order, and nothing else.
+#pragma once
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace velmoro::testing {
+
+/// The field at the start of `text` when it is a whole <DISTANCE:N>DATA or <ANT_AZ:N>DATA.
+inline std::optional<std::string_view> writtenField(std::string_view text) {
+    if (!text.starts_with("<DISTANCE:") && !text.starts_with("<ANT_AZ:")) {
+        return std::nullopt;
+    }
+    const std::size_t colon = text.find(':');
+    const std::size_t close = text.find('>');
+    std::size_t length = 0;
+    if (close == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto [end, error] = std::from_chars(text.data() + colon + 1, text.data() + close, length);
+    if (error != std::errc() || end != text.data() + close || length > text.size() - close - 1) {
+        return std::nullopt;
+    }
+    return text.substr(0, close + 1 + length);
+}
+
+inline bool onlyFieldsAdded(std::string_view input, std::string_view output) {
+    while (!output.empty()) {
+        const auto added = writtenField(output);
+        if (added && !input.starts_with(*added)) {
+            output.remove_prefix(added->size());
+            continue;
+        }
+        if (input.empty() || input.front() != output.front()) {
+            return false;
+        }
+        input.remove_prefix(1);
+        output.remove_prefix(1);
+    }
+    return input.empty();
+}
+
+}  // namespace velmoro::testing
