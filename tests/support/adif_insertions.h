@@ -26,12 +26,33 @@ inline std::optional<std::string_view> writtenField(std::string_view text) {
     return text.substr(0, close + 1 + length);
 }
 
+/// Whether `text` starts with the end-of-record tag, in any case.
+inline bool startsWithEndOfRecord(std::string_view text) {
+    constexpr std::string_view TAG = "<EOR>";
+    if (text.size() < TAG.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < TAG.size(); ++i) {
+        const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 32) : text[i];
+        if (c != TAG[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// The fields are added only just before a record's end tag: where the input goes on with <EOR>,
+/// the output may first hold added fields.
 inline bool onlyFieldsAdded(std::string_view input, std::string_view output) {
     while (!output.empty()) {
-        const auto added = writtenField(output);
-        if (added && !input.starts_with(*added)) {
-            output.remove_prefix(added->size());
-            continue;
+        if (startsWithEndOfRecord(input)) {
+            std::size_t added = 0;
+            while (const auto field = writtenField(output.substr(added))) {
+                added += field->size();
+            }
+            if (added > 0 && startsWithEndOfRecord(output.substr(added))) {
+                output.remove_prefix(added);
+            }
         }
         if (input.empty() || input.front() != output.front()) {
             return false;
