@@ -78,7 +78,10 @@ std::string escapedForTerminal(std::string_view bytes) {
 }
 
 std::string quoted(std::u32string_view text) {
-    return "'" + escapedForTerminal(encodeUtf8(text)) + "'";
+    std::string quote = "'";
+    quote += escapedForTerminal(encodeUtf8(text));
+    quote += '\'';
+    return quote;
 }
 
 void Messages::write(std::string_view text) {

@@ -1,0 +1,126 @@
+// velmoro-log over large generated logs, whole process, output to /dev/null: an ADIF log of a
+// million records with grids (about 250 MB), and an EDI contest log of 100,000 contacts. Reports
+// the median time of a few runs and the peak resident memory.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "bench/random_locators.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t ADIF_RECORDS = 1'000'000;
+constexpr std::size_t EDI_CONTACTS = 100'000;
+constexpr int RUNS = 5;  // odd, for a true median
+
+struct Run {
+    double seconds;
+    long peakKilobytes;
+};
+
+Run runLogTool(const std::vector<const char*>& args) {
+    std::vector<char*> argv{const_cast<char*>("velmoro-log")};
+    for (const char* arg : args) {
+        argv.push_back(const_cast<char*>(arg));
+    }
+    argv.push_back(nullptr);
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+        execv(VELMORO_LOG_EXECUTABLE, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "velmoro-log failed with status %d\n", status);
+        std::exit(1);
+    }
+    return {elapsed, usage.ru_maxrss};
+}
+
+Run medianRun(const std::vector<const char*>& args) {
+    std::vector<Run> runs;
+    for (int i = 0; i < RUNS; ++i) {
+        runs.push_back(runLogTool(args));
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    Run median = runs[runs.size() / 2];
+    for (const Run& run : runs) {
+        median.peakKilobytes = std::max(median.peakKilobytes, run.peakKilobytes);
+    }
+    return median;
+}
+
+std::string temporaryPath(const char* pattern) {
+    std::string path = pattern;
+    close(mkstemps(path.data(), 4));
+    return path;
+}
+
+double megabytes(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return static_cast<double>(info.st_size) / 1e6;
+}
+
+}  // namespace
+
+int main() {
+    velmoro::bench::RandomLocators locators;
+    const std::string adif = temporaryPath("/tmp/velmoro-logXXXXXX.adi");
+    std::FILE* file = std::fopen(adif.c_str(), "w");
+    std::fprintf(file, "Generated for the benchmark\n<ADIF_VER:5>3.1.4 <PROGRAMID:7>Velmoro <EOH>\n");
+    for (std::size_t i = 0; i < ADIF_RECORDS; ++i) {
+        std::fprintf(file,
+                     "<CALL:6>DL%04zu <QSO_DATE:8>20261212 <TIME_ON:6>%06zu <BAND:3>20m "
+                     "<FREQ:9>14.074000 <MODE:3>FT8 <RST_SENT:3>-10 <RST_RCVD:3>-12 "
+                     "<GRIDSQUARE:6>%s <MY_GRIDSQUARE:6>JN61FV <OPERATOR:6>IK1XYZ "
+                     "<COMMENT:24>generated for the bench <EOR>\n",
+                     i % 10000, i % 240000, locators.next().c_str());
+    }
+    std::fclose(file);
+
+    const std::string edi = temporaryPath("/tmp/velmoro-logXXXXXX.edi");
+    file = std::fopen(edi.c_str(), "w");
+    std::fprintf(file, "[REG1TEST;1]\r\nTName=Benchmark\r\nPCall=OK1ABC\r\nPWWLo=JO60LJ\r\n"
+                       "CQSOP=0\r\nCToSc=0\r\nCODXC=\r\n[Remarks]\r\n[QSORecords;%zu]\r\n",
+                 EDI_CONTACTS);
+    for (std::size_t i = 0; i < EDI_CONTACTS; ++i) {
+        std::fprintf(file, "261212;%04zu;OK%04zu;1;59;%03zu;59;%03zu;;%s;%zu;;N;;\r\n", i % 2400,
+                     i % 10000, i % 1000, (i + 7) % 1000, locators.next().c_str(), i % 1500);
+    }
+    std::fprintf(file, "[END;OK1ABC]\r\n");
+    std::fclose(file);
+
+    const Run adifRun = medianRun({"adif", "--antenna-azimuth", adif.c_str()});
+    const Run ediRun = medianRun({"edi", edi.c_str()});
+    const Run ediFix = medianRun({"edi", "--fix", edi.c_str()});
+    std::printf("log                                  size       time (median of %d)  peak memory\n",
+                RUNS);
+    std::printf("ADIF, %zu records, adif           %.0f MB    %.2f s (target: under 3)  %.1f MB "
+                "(target: under 20)\n",
+                ADIF_RECORDS, megabytes(adif), adifRun.seconds, adifRun.peakKilobytes / 1024.0);
+    std::printf("EDI, %zu contacts, edi              %.1f MB    %.2f s (target: under 0.5)  %.1f MB\n",
+                EDI_CONTACTS, megabytes(edi), ediRun.seconds, ediRun.peakKilobytes / 1024.0);
+    std::printf("EDI, %zu contacts, edi --fix        %.1f MB    %.2f s  %.1f MB\n", EDI_CONTACTS,
+                megabytes(edi), ediFix.seconds, ediFix.peakKilobytes / 1024.0);
+    std::remove(adif.c_str());
+    std::remove(edi.c_str());
+    return 0;
+}
