@@ -1,0 +1,412 @@
+#include "cli/map/map_tool.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/output.h"
+#include "core/text.h"
+#include "logs/adif.h"
+#include "logs/edi.h"
+#include "map/beam_map.h"
+
+namespace velmoro::cli {
+
+namespace {
+
+constexpr int EXIT_OK = 0;       // the map was written with every target
+constexpr int EXIT_PROBLEM = 1;  // a target or log line left out, or the map not written
+constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
+constexpr int SMALLEST_SIZE = 200;
+constexpr int LARGEST_SIZE = 10000;
+constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
+
+constexpr std::string_view USAGE =
+    "Usage: velmoro-map --home LOCATOR [-o FILE] [--size PIXELS] [--range KM] [--grid]\n"
+    "                   [--long-path] [--log FILE] [TARGET ...]\n";
+
+constexpr std::string_view HELP =
+    "\n"
+    "Draws the world as seen from LOCATOR on an azimuthal equidistant map: every\n"
+    "straight line from the centre is a great circle, its direction the beam heading\n"
+    "and its length the distance. Each TARGET, a locator or LOCATOR=LABEL, gets a red\n"
+    "path from the centre, a point and its label. Without TARGETs (or with -) they\n"
+    "come from standard input, one a line; --log takes them from a log instead.\n"
+    "\n"
+    "  --home LOCATOR   the station, 4, 6, 8 or 10 characters (a log's own when not\n"
+    "                   given)\n"
+    "  -o, --output FILE  the map, as .png, .svg or .pdf by its extension\n"
+    "                   (default beam-map.png)\n"
+    "  --size PIXELS    width and height, 200 to 10000 (default 1000)\n"
+    "  --range KM       the distance at the rim (default: out to the antipode)\n"
+    "  --grid           the Maidenhead fields, and the squares on ranges up to 3000 km\n"
+    "  --long-path      also each long path, dashed\n"
+    "  --log FILE       the contacted stations of an ADIF or EDI log\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
+    "\n"
+    "Land and borders: Natural Earth (public domain), by way of world-atlas (ISC).\n"
+    "\n"
+    "Exit status: 0 when the map was written with every target, 1 when a target or a\n"
+    "log line was left out or the map could not be written, 2 for a wrong command line.\n"
+    "\n"
+    "Examples:\n"
+    "  $ velmoro-map --home JN61FV -o rome.png IO91WM=London FN20XR=New\\ York\n"
+    "  $ velmoro-map --home JN61FV --long-path --grid -o rome.pdf PM95TQ\n"
+    "  $ velmoro-map --log station.adi -o contacts.svg\n";
+
+struct MapOptions {
+    std::optional<std::string_view> home;
+    QString output = QStringLiteral("beam-map.png");
+    int size = 1000;
+    std::optional<double> rangeKm;
+    bool grid = false;
+    bool longPath = false;
+    std::optional<std::string_view> log;
+    std::vector<std::string_view> targets;
+    bool readStandardInput = false;
+    bool help = false;
+    bool version = false;
+};
+
+std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args,
+                                          std::string& error) {
+    MapOptions options;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (optionsEnded || !arg.starts_with('-')) {
+            options.targets.push_back(arg);
+            continue;
+        }
+        // Options with a value take it as the next argument or after '='.
+        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+            if (arg == name) {
+                if (i + 1 == args.size()) {
+                    error = std::string(name) + " needs a value";
+                    return std::nullopt;
+                }
+                return args[++i];
+            }
+            return arg.substr(name.size() + 1);
+        };
+        auto named = [&](std::string_view name) {
+            return arg == name || (arg.starts_with(name) && arg.size() > name.size() &&
+                                   arg[name.size()] == '=');
+        };
+        if (arg == "-") {
+            options.readStandardInput = true;
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "-V" || arg == "--version") {
+            options.version = true;
+        } else if (arg == "--grid") {
+            options.grid = true;
+        } else if (arg == "--long-path") {
+            options.longPath = true;
+        } else if (named("--home")) {
+            options.home = value("--home");
+            if (!options.home) {
+                return std::nullopt;
+            }
+        } else if (arg == "-o" || named("--output")) {
+            const auto path = value(arg == "-o" ? "-o" : "--output");
+            if (!path) {
+                return std::nullopt;
+            }
+            options.output = QString::fromUtf8(path->data(), static_cast<qsizetype>(path->size()));
+            if (!map::formatOf(options.output)) {
+                error = "the output '" + escapedForTerminal(*path) +
+                        "' names no format: end it in .png, .svg or .pdf";
+                return std::nullopt;
+            }
+        } else if (named("--size")) {
+            const auto text = value("--size");
+            if (!text) {
+                return std::nullopt;
+            }
+            int size = 0;
+            const auto [end, failed] = std::from_chars(text->data(), text->data() + text->size(), size);
+            if (failed != std::errc() || end != text->data() + text->size() || size < SMALLEST_SIZE ||
+                size > LARGEST_SIZE) {
+                error = "--size takes a whole number of pixels from 200 to 10000, not '" +
+                        escapedForTerminal(*text) + "'";
+                return std::nullopt;
+            }
+            options.size = size;
+        } else if (named("--range")) {
+            const auto text = value("--range");
+            if (!text) {
+                return std::nullopt;
+            }
+            double km = 0;
+            const auto [end, failed] = std::from_chars(text->data(), text->data() + text->size(), km,
+                                                       std::chars_format::fixed);
+            if (failed != std::errc() || end != text->data() + text->size() || !(km > 0)) {
+                error = "--range takes a distance in km above 0, not '" + escapedForTerminal(*text) +
+                        "'";
+                return std::nullopt;
+            }
+            options.rangeKm = km;
+        } else if (named("--log")) {
+            options.log = value("--log");
+            if (!options.log) {
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + escapedForTerminal(arg) + "'";
+            return std::nullopt;
+        }
+    }
+    if (options.readStandardInput && (!options.targets.empty() || options.log)) {
+        error = "- reads the targets from standard input: give no targets and no --log with it";
+        return std::nullopt;
+    }
+    return options;
+}
+
+/// A grid locator of 4, 6, 8 or 10 characters at the centre of its cell, or what is wrong.
+std::optional<GridPosition> locatorPosition(std::string_view text, std::string& problem) {
+    const auto decoded = decodeUtf8(text);
+    if (!decoded) {
+        problem = "not valid UTF-8";
+        return std::nullopt;
+    }
+    if (const auto found = findGridLocatorProblem(*decoded)) {
+        problem = quoted(*decoded) + ": " + describeLocatorProblem(*found, LocatorForm::Grid);
+        return std::nullopt;
+    }
+    return gridCentre(*decoded);
+}
+
+/// A target as LOCATOR or LOCATOR=LABEL; the label defaults to the locator.
+std::optional<map::MapTarget> readTarget(std::string_view text, std::string& problem) {
+    const std::size_t equals = text.find('=');
+    const std::string_view locator = text.substr(0, equals);
+    const auto position = locatorPosition(locator, problem);
+    if (!position) {
+        return std::nullopt;
+    }
+    const std::string_view label =
+        equals == std::string_view::npos ? locator : text.substr(equals + 1);
+    QString shown = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+    if (equals == std::string_view::npos) {
+        shown = shown.toUpper();
+    }
+    return map::MapTarget{*position, shown};
+}
+
+bool readAll(std::FILE* in, std::string& text) {
+    std::vector<char> block(READ_BLOCK_BYTES);
+    while (const std::size_t got = std::fread(block.data(), 1, block.size(), in)) {
+        text.append(block.data(), got);
+    }
+    return !std::ferror(in);
+}
+
+QString labelOf(std::string_view bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();
+}
+
+/// Collects what the map shows, with a message for each thing left out.
+class MapInput {
+public:
+    explicit MapInput(Messages& messages) : messages_(messages) {}
+
+    void addTarget(std::string_view text, const std::string& where) {
+        std::string problem;
+        if (auto target = readTarget(text, problem)) {
+            targets.push_back(std::move(*target));
+        } else {
+            leaveOut(where + "target " + problem);
+        }
+    }
+
+    void readLog(std::string_view text) {
+        const std::size_t first = text.find_first_not_of(" \t\r\n");
+        if (first != std::string_view::npos && text.substr(first).starts_with("[REG1TEST")) {
+            readEdi(text);
+        } else {
+            readAdif(text);
+        }
+    }
+
+    void leaveOut(const std::string& message) {
+        messages_.say(message + "; left out");
+        problems = true;
+    }
+
+    std::optional<GridPosition> logHome;
+    std::vector<map::MapTarget> targets;
+    bool problems = false;
+
+private:
+    void readAdif(std::string_view text) {
+        adif::Unit unit;
+        bool header = adif::startsWithHeader(text);
+        std::size_t record = 0;
+        std::size_t offset = 0;
+        while (offset < text.size()) {
+            adif::readUnit(text.substr(offset), header, true, unit);
+            for (const adif::Malformed& problem : unit.malformed) {
+                leaveOut("log byte " + std::to_string(offset + problem.offset) + ": " +
+                         escapedForTerminal(problem.reason));
+            }
+            if (!header && unit.endTag) {
+                ++record;
+                // The record's own position is the map's centre when --home is not given; a
+                // stand-in own position keeps a missing one from hiding what else is wrong.
+                const adif::Contact own = adif::readContact(unit, std::nullopt);
+                if (!logHome && own.own) {
+                    logHome = own.own;
+                }
+                const adif::Contact contact = adif::readContact(unit, GridPosition{0, 0});
+                const auto call = adif::fieldData(unit, "CALL").value_or(std::string_view());
+                if (contact.other) {
+                    targets.push_back({*contact.other, labelOf(call)});
+                } else {
+                    leaveOut("log record " + std::to_string(record) + " (" +
+                             escapedForTerminal(call) + "): " + escapedForTerminal(contact.problem));
+                }
+            }
+            header = false;
+            offset += std::max<std::size_t>(unit.length, 1);
+        }
+    }
+
+    void readEdi(std::string_view text) {
+        edi::Reader reader;
+        std::size_t number = 0;
+        while (!text.empty()) {
+            const std::size_t newline = text.find('\n');
+            std::string_view line = text.substr(0, newline);
+            text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+            if (line.ends_with('\r')) {
+                line.remove_suffix(1);
+            }
+            ++number;
+            const edi::Line read = reader.read(line);
+            const std::string where = "log line " + std::to_string(number) + ": ";
+            if (read.kind == edi::Line::Kind::Malformed) {
+                leaveOut(where + read.problem);
+            } else if (read.kind == edi::Line::Kind::Header && read.key == "PWWLo" && !logHome) {
+                std::string problem;
+                logHome = locatorPosition(read.value, problem);
+            } else if (read.kind == edi::Line::Kind::Contact) {
+                std::string problem;
+                if (const auto position = locatorPosition(read.fields[edi::ReceivedWwl], problem)) {
+                    targets.push_back({*position, labelOf(read.fields[edi::Call])});
+                } else {
+                    leaveOut(where + "WWL " + problem);
+                }
+            }
+        }
+    }
+
+    Messages& messages_;
+};
+
+}  // namespace
+
+int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* outStream,
+               std::FILE* err, bool inputIsTerminal) {
+    Output out(outStream);
+    Messages messages(err, "velmoro-map");
+    std::string error;
+    const auto options = parseMapOptions(args, error);
+    auto usage = [&](const std::string& message) {
+        messages.say(message);
+        messages.write(USAGE);
+        messages.write("Try 'velmoro-map --help' for more information.\n");
+        return EXIT_USAGE;
+    };
+    if (!options) {
+        return usage(error);
+    }
+    if (options->help) {
+        out.append(USAGE);
+        out.append(HELP);
+        return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
+    }
+    if (options->version) {
+        out.append("velmoro-map " VELMORO_VERSION "\n");
+        return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
+    }
+
+    map::MapSpec spec;
+    spec.size = options->size;
+    spec.rangeKm = options->rangeKm;
+    spec.grid = options->grid;
+    spec.longPath = options->longPath;
+    if (options->home) {
+        std::string problem;
+        const auto home = locatorPosition(*options->home, problem);
+        if (!home) {
+            return usage("--home " + problem);
+        }
+        spec.home = *home;
+        spec.homeLocator = QString::fromUtf8(options->home->data(),
+                                             static_cast<qsizetype>(options->home->size()))
+                               .toUpper();
+    }
+
+    MapInput input(messages);
+    for (std::size_t i = 0; i < options->targets.size(); ++i) {
+        input.addTarget(options->targets[i], "argument " + std::to_string(i + 1) + ": ");
+    }
+    if (options->log) {
+        const std::string path(*options->log);
+        std::FILE* log = std::fopen(path.c_str(), "rb");
+        std::string text;
+        if (!log || !readAll(log, text)) {
+            messages.say("cannot read the log '" + escapedForTerminal(path) + "'");
+            if (log) {
+                std::fclose(log);
+            }
+            return EXIT_PROBLEM;
+        }
+        std::fclose(log);
+        input.readLog(text);
+    } else if (options->readStandardInput || (options->targets.empty() && !inputIsTerminal)) {
+        std::string text;
+        if (!readAll(in, text)) {
+            messages.say("error reading standard input");
+            return EXIT_PROBLEM;
+        }
+        std::size_t number = 0;
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            const std::size_t newline = rest.find('\n');
+            std::string_view line = rest.substr(0, newline);
+            rest.remove_prefix(newline == std::string_view::npos ? rest.size() : newline + 1);
+            ++number;
+            const std::size_t first = line.find_first_not_of(" \t\r");
+            if (first == std::string_view::npos || line[first] == '#') {
+                continue;
+            }
+            line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+            input.addTarget(line, "line " + std::to_string(number) + ": ");
+        }
+    }
+    if (!options->home) {
+        if (!input.logHome) {
+            return usage("give --home LOCATOR: the log names no own locator");
+        }
+        spec.home = *input.logHome;
+        spec.homeLocator = QString::fromStdString(
+            encodeUtf8(locatorAt(spec.home.latitude, spec.home.longitude, LOCATOR_LENGTH)));
+    }
+    spec.targets = std::move(input.targets);
+
+    if (const auto failure = map::writeBeamMap(options->output, spec)) {
+        messages.say("cannot write the map '" + escapedForTerminal(options->output.toStdString()) +
+                     "': " + failure->toStdString());
+        return finishOutput(out, messages, EXIT_PROBLEM, EXIT_PROBLEM);
+    }
+    return finishOutput(out, messages, input.problems ? EXIT_PROBLEM : EXIT_OK, EXIT_PROBLEM);
+}
+
+}  // namespace velmoro::cli

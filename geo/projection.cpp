@@ -1,0 +1,78 @@
+#include "geo/projection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace velmoro {
+
+namespace {
+
+constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
+constexpr double FULL_TURN_DEG = 360;
+
+}  // namespace
+
+AzimuthalEquidistant::AzimuthalEquidistant(GridPosition centre, double radiusKm)
+    : centre_(centre),
+      radiusKm_(radiusKm),
+      sinCentreLatitude_(std::sin(centre.latitude * RADIANS_PER_DEGREE)),
+      cosCentreLatitude_(std::cos(centre.latitude * RADIANS_PER_DEGREE)) {}
+
+void AzimuthalEquidistant::polar(GridPosition position, double& angle, double& bearing) const {
+    const double phi = position.latitude * RADIANS_PER_DEGREE;
+    const double lambda = (position.longitude - centre_.longitude) * RADIANS_PER_DEGREE;
+    const double east = std::cos(phi) * std::sin(lambda);
+    const double north =
+        cosCentreLatitude_ * std::sin(phi) - sinCentreLatitude_ * std::cos(phi) * std::cos(lambda);
+    const double cosine =
+        sinCentreLatitude_ * std::sin(phi) + cosCentreLatitude_ * std::cos(phi) * std::cos(lambda);
+    // From the sine and the cosine together: exact near the centre and near the antipode.
+    angle = std::atan2(std::hypot(east, north), cosine);
+    bearing = std::atan2(east, north);
+}
+
+PlanePoint AzimuthalEquidistant::forward(GridPosition position) const {
+    double angle = 0;
+    double bearing = 0;
+    polar(position, angle, bearing);
+    const double rho = radiusKm_ * angle;
+    return {rho * std::sin(bearing), rho * std::cos(bearing)};
+}
+
+GridPosition AzimuthalEquidistant::inverse(PlanePoint point) const {
+    const double rho = std::hypot(point.x, point.y);
+    const double angle = rho / radiusKm_;
+    const double sinAngle = std::sin(angle);
+    const double cosAngle = std::cos(angle);
+    const double latitude = std::asin(std::clamp(
+        cosAngle * sinCentreLatitude_ + (rho > 0 ? point.y * sinAngle * cosCentreLatitude_ / rho : 0),
+        -1.0, 1.0));
+    const double longitude =
+        std::atan2(point.x * sinAngle,
+                   rho * cosCentreLatitude_ * cosAngle - point.y * sinCentreLatitude_ * sinAngle);
+    double east = centre_.longitude + longitude / RADIANS_PER_DEGREE;
+    east = std::remainder(east, FULL_TURN_DEG);
+    return {latitude / RADIANS_PER_DEGREE, east};
+}
+
+double AzimuthalEquidistant::distanceKm(GridPosition position) const {
+    double angle = 0;
+    double bearing = 0;
+    polar(position, angle, bearing);
+    return radiusKm_ * angle;
+}
+
+double AzimuthalEquidistant::bearingDeg(GridPosition position) const {
+    double angle = 0;
+    double bearing = 0;
+    polar(position, angle, bearing);
+    const double degrees = bearing / RADIANS_PER_DEGREE;
+    return degrees < 0 ? degrees + FULL_TURN_DEG : degrees;
+}
+
+double AzimuthalEquidistant::rimKm() const {
+    return radiusKm_ * std::numbers::pi;
+}
+
+}  // namespace velmoro

@@ -1,0 +1,46 @@
+// The azimuthal equidistant projection on a sphere: every straight line from the centre is a
+// great circle, its direction the initial bearing and its length the distance.
+#pragma once
+
+#include "geo/geodesic.h"
+#include "geo/grid.h"
+
+namespace velmoro {
+
+/// A point of the projection's plane: kilometres east and north of the centre.
+struct PlanePoint {
+    double x;
+    double y;
+};
+
+class AzimuthalEquidistant {
+public:
+    /// Centred on `centre`, on a sphere of `radiusKm` (by default the Earth's mean radius).
+    explicit AzimuthalEquidistant(GridPosition centre, double radiusKm = MEAN_EARTH_RADIUS_KM);
+
+    /// The plane point of a position. The antipode, where every bearing meets, comes out on the
+    /// rim at bearing 180.
+    PlanePoint forward(GridPosition position) const;
+    /// The position of a plane point up to the rim (radiusKm × pi from the centre).
+    GridPosition inverse(PlanePoint point) const;
+
+    /// The great-circle distance from the centre, km.
+    double distanceKm(GridPosition position) const;
+    /// The initial bearing from the centre, degrees clockwise from north, 0 up to 360.
+    double bearingDeg(GridPosition position) const;
+    /// The distance from the centre to the antipode, the rim of the whole map.
+    double rimKm() const;
+
+    GridPosition centre() const { return centre_; }
+
+private:
+    /// Angular distance and bearing from the centre, radians.
+    void polar(GridPosition position, double& angle, double& bearing) const;
+
+    GridPosition centre_;
+    double radiusKm_;
+    double sinCentreLatitude_;
+    double cosCentreLatitude_;
+};
+
+}  // namespace velmoro

@@ -1,0 +1,475 @@
+#include "map/beam_map.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "map/world_data.h"
+
+namespace velmoro::map {
+
+namespace {
+
+constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
+constexpr double DISK_RADIUS = 0.41;     // of the picture's size: room for the ring and title
+constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a little more room above
+constexpr double LONGEST_STEP_PX = 2.5;  // projected edges longer than this follow the great circle
+constexpr int DEEPEST_SPLIT = 12;        // halvings of one edge at most
+
+// Colours: the dial's blue for the compass, the needle's pure red for the paths.
+const QColor OCEAN = OCEAN_COLOUR;
+const QColor LAND = LAND_COLOUR;
+const QColor COAST(0x8a, 0x7a, 0x55);
+const QColor BORDER(0xa8, 0x98, 0x78);
+const QColor DIAL_BLUE(0x1c, 0x3a, 0xa8);
+const QColor RING_GREY(0x6e, 0x7f, 0x90);
+const QColor GRID_GREEN(0x3f, 0x8f, 0x5a);
+const QColor NEEDLE_RED = PATH_COLOUR;
+const QColor TARGET_INK(0x12, 0x1a, 0x3a);
+
+struct Vector3 {
+    double x, y, z;
+};
+
+Vector3 unitVector(GridPosition position) {
+    const double phi = position.latitude * RADIANS_PER_DEGREE;
+    const double lambda = position.longitude * RADIANS_PER_DEGREE;
+    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
+}
+
+/// The point halfway along the great circle between two positions; none for antipodes.
+std::optional<GridPosition> midpoint(GridPosition a, GridPosition b) {
+    const Vector3 u = unitVector(a);
+    const Vector3 v = unitVector(b);
+    const Vector3 sum{u.x + v.x, u.y + v.y, u.z + v.z};
+    const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+    if (length < 1e-12) {
+        return std::nullopt;
+    }
+    return GridPosition{std::asin(std::clamp(sum.z / length, -1.0, 1.0)) / RADIANS_PER_DEGREE,
+                        std::atan2(sum.y, sum.x) / RADIANS_PER_DEGREE};
+}
+
+double distance(QPointF a, QPointF b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+/// Projects lines onto the picture, following great circles where a straight edge would not.
+class LineProjector {
+public:
+    explicit LineProjector(const MapGeometry& geometry) : geometry_(geometry) {}
+
+    /// The projected line; `broken` tells where it jumps across the antipode.
+    void project(const GeoLine& line, QPainterPath& path, bool closed) const {
+        if (line.empty()) {
+            return;
+        }
+        QPointF previous = geometry_.toPicture(line.front());
+        path.moveTo(previous);
+        for (std::size_t i = 1; i < line.size(); ++i) {
+            previous = edge(line[i - 1], previous, line[i], path, 0);
+        }
+        if (closed) {
+            path.closeSubpath();
+        }
+    }
+
+private:
+    QPointF edge(GridPosition a, QPointF pa, GridPosition b, QPainterPath& path, int depth) const {
+        const QPointF pb = geometry_.toPicture(b);
+        if (distance(pa, pb) <= LONGEST_STEP_PX) {
+            path.lineTo(pb);
+            return pb;
+        }
+        const auto middle = midpoint(a, b);
+        if (!middle || depth == DEEPEST_SPLIT) {
+            // Still long after many halvings: the edge crosses the antipode, where the map's rim
+            // stands for a single point. The line takes up again on the other side.
+            if (distance(pa, pb) > geometry_.radius() / 2) {
+                path.moveTo(pb);
+            } else {
+                path.lineTo(pb);
+            }
+            return pb;
+        }
+        const QPointF pm = edge(a, pa, *middle, path, depth + 1);
+        return edge(*middle, pm, b, path, depth + 1);
+    }
+
+    const MapGeometry& geometry_;
+};
+
+/// Whether a ring of positions holds a point, by crossings in the longitude-latitude plane, where
+/// Natural Earth's rings are closed (cut at the antimeridian, Antarctica along the pole's edge).
+bool ringHolds(const GeoLine& ring, GridPosition point) {
+    bool inside = false;
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+        const GridPosition& a = ring[i];
+        const GridPosition& b = ring[j];
+        if ((a.latitude > point.latitude) != (b.latitude > point.latitude)) {
+            const double crossing = a.longitude + (point.latitude - a.latitude) *
+                                                      (b.longitude - a.longitude) /
+                                                      (b.latitude - a.latitude);
+            if (point.longitude < crossing) {
+                inside = !inside;
+            }
+        }
+    }
+    return inside;
+}
+
+GridPosition antipodeOf(GridPosition position) {
+    return {-position.latitude,
+            position.longitude > 0 ? position.longitude - 180 : position.longitude + 180};
+}
+
+/// A round step for range rings: between three and eight rings out to the rim.
+double ringStepKm(double rangeKm) {
+    for (double step : {50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
+        if (rangeKm / step <= 8) {
+            return step;
+        }
+    }
+    return 10000;
+}
+
+QString kilometres(double km) {
+    return QStringLiteral("%1 km").arg(km, 0, 'f', 0);
+}
+
+QFont fontOfSize(double pixels, bool bold = false) {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    font.setBold(bold);
+    return font;
+}
+
+void paintLand(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
+    const WorldData& world = builtInWorld();
+    const GridPosition antipode = antipodeOf(geometry.projection().centre());
+    QPainterPath disk;
+    disk.addEllipse(geometry.centre(), geometry.radius(), geometry.radius());
+    QPainterPath land;
+    land.setFillRule(Qt::OddEvenFill);
+    QPainterPath coast;
+    for (const auto& polygon : world.land) {
+        QPainterPath shape;
+        shape.setFillRule(Qt::OddEvenFill);
+        for (const GeoLine& ring : polygon) {
+            projector.project(ring, shape, true);
+        }
+        // Land around the antipode lies outside its projected outline, out to the rim.
+        if (!polygon.empty() && ringHolds(polygon.front(), antipode)) {
+            shape.addEllipse(geometry.centre(), geometry.projection().rimKm() * geometry.scale(),
+                             geometry.projection().rimKm() * geometry.scale());
+        }
+        painter.fillPath(shape, LAND);
+        coast.addPath(shape);
+    }
+    painter.strokePath(coast, QPen(COAST, 0.6));
+
+    QPainterPath borders;
+    for (const GeoLine& border : world.borders) {
+        projector.project(border, borders, false);
+    }
+    painter.strokePath(borders, QPen(BORDER, 0.5));
+}
+
+void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
+    constexpr double SQUARE_RANGE_KM = 3000;  // squares are readable out to this range
+    const bool squares = geometry.rangeKm() <= SQUARE_RANGE_KM;
+    const double lonStep = squares ? 2 : 20;
+    const double latStep = squares ? 1 : 10;
+    QPainterPath lines;
+    for (double lon = -180; lon < 180; lon += lonStep) {
+        GeoLine meridian;
+        for (double lat = -90; lat <= 90; lat += 1) {
+            meridian.push_back({lat, lon});
+        }
+        projector.project(meridian, lines, false);
+    }
+    for (double lat = -90 + latStep; lat < 90; lat += latStep) {
+        GeoLine parallel;
+        for (double lon = -180; lon <= 180; lon += 1) {
+            parallel.push_back({lat, lon});
+        }
+        projector.project(parallel, lines, false);
+    }
+    const double unit = geometry.radius() / 400;
+    painter.strokePath(lines, QPen(GRID_GREEN, squares ? 0.5 : 0.8, Qt::DotLine));
+    // Field names at the fields' centres, where they fall within range.
+    painter.setPen(GRID_GREEN);
+    painter.setFont(fontOfSize(9 * unit));
+    for (int east = 0; east < 18; ++east) {
+        for (int north = 0; north < 18; ++north) {
+            const GridPosition centre{-85.0 + north * 10, -170.0 + east * 20};
+            if (geometry.projection().distanceKm(centre) > geometry.rangeKm()) {
+                continue;
+            }
+            // Only where the field is drawn wide enough to hold its name.
+            const QPointF west = geometry.toPicture(GridPosition{centre.latitude, centre.longitude - 5});
+            const QPointF eastward = geometry.toPicture(GridPosition{centre.latitude, centre.longitude + 5});
+            if (distance(west, eastward) < 18 * unit) {
+                continue;
+            }
+            const QString name = QString(QChar('A' + east)) + QChar('A' + north);
+            painter.drawText(QRectF(geometry.toPicture(centre) - QPointF(20 * unit, 8 * unit),
+                                    QSizeF(40 * unit, 16 * unit)),
+                             Qt::AlignCenter, name);
+        }
+    }
+}
+
+void paintRangeRings(QPainter& painter, const MapGeometry& geometry) {
+    const double step = ringStepKm(geometry.rangeKm());
+    const double unit = geometry.radius() / 400;
+    painter.setFont(fontOfSize(9 * unit));
+    for (double km = step; km < geometry.rangeKm() - step / 4; km += step) {
+        const double r = km * geometry.scale();
+        painter.setPen(QPen(RING_GREY, 0.7, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(geometry.centre(), r, r);
+        painter.setPen(RING_GREY);
+        painter.drawText(geometry.centre() + QPointF(3 * unit, -r - 2 * unit), kilometres(km));
+    }
+}
+
+void paintCompassRing(QPainter& painter, const MapGeometry& geometry) {
+    const double r = geometry.radius();
+    const double unit = r / 400;
+    painter.setPen(QPen(DIAL_BLUE, 2 * unit));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(geometry.centre(), r, r);
+    painter.setFont(fontOfSize(13 * unit, true));
+    const std::array<QString, 4> cardinal{QStringLiteral("N"), QStringLiteral("E"),
+                                          QStringLiteral("S"), QStringLiteral("W")};
+    for (int degrees = 0; degrees < 360; degrees += 10) {
+        const double angle = degrees * RADIANS_PER_DEGREE;
+        const QPointF direction(std::sin(angle), -std::cos(angle));
+        const double length = degrees % 30 == 0 ? 12 * unit : 7 * unit;
+        painter.setPen(QPen(DIAL_BLUE, degrees % 30 == 0 ? 1.6 * unit : 1 * unit));
+        painter.drawLine(geometry.centre() + direction * r,
+                         geometry.centre() + direction * (r + length));
+        if (degrees % 30 == 0) {
+            const QString text =
+                degrees % 90 == 0 ? cardinal[degrees / 90] : QString::number(degrees);
+            const QPointF at = geometry.centre() + direction * (r + 26 * unit);
+            painter.drawText(QRectF(at - QPointF(24 * unit, 10 * unit), QSizeF(48 * unit, 20 * unit)),
+                             Qt::AlignCenter, text);
+        }
+    }
+}
+
+void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapSpec& spec) {
+    const double unit = geometry.radius() / 400;
+    const AzimuthalEquidistant& projection = geometry.projection();
+    const bool wholeGlobe = geometry.rangeKm() >= projection.rimKm();
+    QPen path(NEEDLE_RED, 1.2 * unit);
+    path.setCapStyle(Qt::FlatCap);
+    QPen longPath = path;
+    longPath.setStyle(Qt::DashLine);
+    for (const MapTarget& target : spec.targets) {
+        const QPointF at = geometry.toPicture(target.position);
+        if (spec.longPath) {
+            // The long way leaves opposite the bearing, reaches the antipode on the rim and comes
+            // back from the rim at the bearing itself.
+            const double bearing = projection.bearingDeg(target.position);
+            painter.setPen(longPath);
+            painter.drawLine(geometry.centre(), geometry.onRim(bearing + 180));
+            if (wholeGlobe) {
+                painter.drawLine(geometry.onRim(bearing), at);
+            }
+        }
+        painter.setPen(path);
+        painter.drawLine(geometry.centre(), at);
+    }
+}
+
+/// The targets' points and labels, over the rim too, so that no label is cut.
+void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapSpec& spec) {
+    const double unit = geometry.radius() / 400;
+    painter.setFont(fontOfSize(9 * unit));
+    for (const MapTarget& target : spec.targets) {
+        if (geometry.projection().distanceKm(target.position) > geometry.rangeKm()) {
+            continue;
+        }
+        const QPointF at = geometry.toPicture(target.position);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(TARGET_INK);
+        painter.drawEllipse(at, 2.6 * unit, 2.6 * unit);
+        painter.setPen(TARGET_INK);
+        painter.drawText(at + QPointF(4 * unit, -4 * unit), target.label);
+    }
+}
+
+void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const MapSpec& spec) {
+    const double unit = geometry.radius() / 400;
+    const GridPosition home = spec.home;
+    const QString coordinates =
+        QStringLiteral("%1° %2  %3° %4")
+            .arg(std::fabs(home.latitude), 0, 'f', 3)
+            .arg(home.latitude < 0 ? QLatin1Char('S') : QLatin1Char('N'))
+            .arg(std::fabs(home.longitude), 0, 'f', 3)
+            .arg(home.longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+    painter.setPen(TARGET_INK);
+    painter.setFont(fontOfSize(16 * unit, true));
+    painter.drawText(QPointF(14 * unit, 26 * unit), spec.homeLocator);
+    painter.setFont(fontOfSize(11 * unit));
+    painter.drawText(QPointF(14 * unit, 44 * unit),
+                     coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
+                         kilometres(geometry.rangeKm()));
+
+    // A scale bar of a round length near a fifth of the disk's radius.
+    const double target = geometry.rangeKm() / 5;
+    const double magnitude = std::pow(10, std::floor(std::log10(target)));
+    double km = magnitude;
+    for (double factor : {2.0, 5.0, 10.0}) {
+        if (magnitude * factor <= target) {
+            km = magnitude * factor;
+        }
+    }
+    const double length = km * geometry.scale();
+    const double size = spec.size;
+    const QPointF start(14 * unit, size - 18 * unit);
+    painter.setPen(QPen(TARGET_INK, 1.5 * unit));
+    painter.drawLine(start, start + QPointF(length, 0));
+    for (double x : {0.0, length}) {
+        painter.drawLine(start + QPointF(x, -5 * unit), start + QPointF(x, 0));
+    }
+    painter.setFont(fontOfSize(10 * unit));
+    painter.drawText(start + QPointF(0, -8 * unit), kilometres(km));
+}
+
+}  // namespace
+
+MapGeometry::MapGeometry(const MapSpec& spec)
+    : projection_(spec.home),
+      centre_(spec.size / 2.0, spec.size * DISK_CENTRE_Y),
+      radius_(spec.size * DISK_RADIUS),
+      rangeKm_(spec.rangeKm ? std::min(*spec.rangeKm, projection_.rimKm()) : projection_.rimKm()),
+      scale_(radius_ / rangeKm_) {}
+
+QPointF MapGeometry::toPicture(PlanePoint point) const {
+    return {centre_.x() + point.x * scale_, centre_.y() - point.y * scale_};
+}
+
+QPointF MapGeometry::toPicture(GridPosition position) const {
+    return toPicture(projection_.forward(position));
+}
+
+QPointF MapGeometry::onRim(double bearingDeg) const {
+    const double angle = bearingDeg * RADIANS_PER_DEGREE;
+    const double rim = projection_.rimKm() * scale_;
+    return {centre_.x() + rim * std::sin(angle), centre_.y() - rim * std::cos(angle)};
+}
+
+void paintBeamMap(QPainter& painter, const MapSpec& spec) {
+    const MapGeometry geometry(spec);
+    const LineProjector projector(geometry);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(QRectF(0, 0, spec.size, spec.size), Qt::white);
+
+    QPainterPath disk;
+    disk.addEllipse(geometry.centre(), geometry.radius(), geometry.radius());
+    painter.fillPath(disk, OCEAN);
+    painter.save();
+    painter.setClipPath(disk);
+    paintLand(painter, geometry, projector);
+    if (spec.grid) {
+        paintGrid(painter, geometry, projector);
+    }
+    paintRangeRings(painter, geometry);
+    paintTargets(painter, geometry, spec);
+    const double unit = geometry.radius() / 400;
+    painter.setPen(QPen(DIAL_BLUE, 1.5 * unit));
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(geometry.centre(), 3.5 * unit, 3.5 * unit);
+    painter.restore();
+    paintTargetMarks(painter, geometry, spec);
+    paintCompassRing(painter, geometry);
+    paintTitleAndScale(painter, geometry, spec);
+}
+
+QImage renderBeamMap(const MapSpec& spec, qreal devicePixelRatio) {
+    const int pixels = static_cast<int>(std::lround(spec.size * devicePixelRatio));
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
+    paintBeamMap(painter, spec);
+    painter.end();
+    return image;
+}
+
+std::optional<MapFormat> formatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png")) {
+        return MapFormat::Png;
+    }
+    if (suffix == QLatin1String("svg")) {
+        return MapFormat::Svg;
+    }
+    if (suffix == QLatin1String("pdf")) {
+        return MapFormat::Pdf;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> writeBeamMap(const QString& path, const MapSpec& spec) {
+    const auto format = formatOf(path);
+    if (!format) {
+        return QStringLiteral("the file's extension says no format: .png, .svg or .pdf");
+    }
+    // Written beside the file and renamed over it once complete: never a half-written map.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return file.errorString();
+    }
+    switch (*format) {
+        case MapFormat::Png: {
+            if (!renderBeamMap(spec).save(&file, "PNG")) {
+                file.cancelWriting();
+                return file.error() != QFileDevice::NoError ? file.errorString()
+                                                            : QStringLiteral("PNG encoding failed");
+            }
+            break;
+        }
+        case MapFormat::Svg: {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&file);
+            svg.setSize(QSize(spec.size, spec.size));
+            svg.setViewBox(QRect(0, 0, spec.size, spec.size));
+            svg.setTitle(QStringLiteral("Beam map from %1").arg(spec.homeLocator));
+            QPainter painter(&svg);
+            paintBeamMap(painter, spec);
+            painter.end();
+            break;
+        }
+        case MapFormat::Pdf: {
+            QPdfWriter pdf(&file);
+            pdf.setTitle(QStringLiteral("Beam map from %1").arg(spec.homeLocator));
+            pdf.setPageSize(QPageSize(QSizeF(spec.size, spec.size), QPageSize::Point));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            QPainter painter(&pdf);
+            painter.scale(pdf.width() / static_cast<double>(spec.size),
+                          pdf.height() / static_cast<double>(spec.size));
+            paintBeamMap(painter, spec);
+            painter.end();
+            break;
+        }
+    }
+    if (!file.commit()) {
+        return file.errorString();
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmoro::map

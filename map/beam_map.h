@@ -1,0 +1,80 @@
+// The beam map: the world on an azimuthal equidistant projection centred on the station, with a
+// compass ring in the dial's style, range rings, and the paths to the stations aimed at. Drawn
+// with QPainter to PNG, SVG or PDF.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+#include "geo/projection.h"
+
+class QPainter;
+
+namespace velmoro::map {
+
+/// The colours a picture can be read by.
+inline const QColor OCEAN_COLOUR(0xdd, 0xea, 0xf4);
+inline const QColor LAND_COLOUR(0xee, 0xe4, 0xc8);
+inline const QColor PATH_COLOUR(255, 0, 0);  ///< the dial needle's pure red
+
+struct MapTarget {
+    GridPosition position;
+    QString label;
+};
+
+struct MapSpec {
+    GridPosition home{};
+    QString homeLocator;             ///< for the title
+    int size = 1000;                 ///< width and height, logical pixels
+    std::optional<double> rangeKm;   ///< the rim's distance; none: out to the antipode
+    bool grid = false;               ///< Maidenhead fields, and squares on short ranges
+    bool longPath = false;           ///< also the long paths, dashed
+    std::vector<MapTarget> targets;
+};
+
+/// Where things fall on the picture, in logical pixels.
+class MapGeometry {
+public:
+    explicit MapGeometry(const MapSpec& spec);
+
+    QPointF centre() const { return centre_; }
+    /// The radius of the map's disk.
+    double radius() const { return radius_; }
+    /// Logical pixels per kilometre.
+    double scale() const { return scale_; }
+    double rangeKm() const { return rangeKm_; }
+    const AzimuthalEquidistant& projection() const { return projection_; }
+
+    QPointF toPicture(GridPosition position) const;
+    QPointF toPicture(PlanePoint point) const;
+    /// The point on the rim at a bearing, degrees clockwise from north.
+    QPointF onRim(double bearingDeg) const;
+
+private:
+    AzimuthalEquidistant projection_;
+    QPointF centre_;
+    double radius_;
+    double rangeKm_;
+    double scale_;
+};
+
+/// Paints the whole map into a square of spec.size logical pixels.
+void paintBeamMap(QPainter& painter, const MapSpec& spec);
+
+/// The map as an image, at a device pixel ratio (2 for a 200 % screen or print).
+QImage renderBeamMap(const MapSpec& spec, qreal devicePixelRatio = 1);
+
+/// The output formats, by a file's extension.
+enum class MapFormat { Png, Svg, Pdf };
+std::optional<MapFormat> formatOf(const QString& path);
+
+/// Writes the map to `path` in its format, all or nothing: the file appears only once it is
+/// complete. Returns the reason when it cannot be written.
+std::optional<QString> writeBeamMap(const QString& path, const MapSpec& spec);
+
+}  // namespace velmoro::map

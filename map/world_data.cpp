@@ -1,0 +1,113 @@
+#include "map/world_data.h"
+
+#include <QFile>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+
+namespace velmoro::map {
+
+namespace {
+
+/// Reads the varints and doubles of world.bin, as data/make-world-data.py writes them.
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
+
+    std::uint64_t varint() {
+        std::uint64_t value = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const auto byte = static_cast<std::uint8_t>(next());
+            value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) {
+                return value;
+            }
+        }
+        throw std::runtime_error("world data: a number runs too long");
+    }
+
+    std::int64_t zigzag() {
+        const std::uint64_t value = varint();
+        return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+    }
+
+    double real() {
+        double value = 0;
+        char raw[sizeof value];
+        for (char& byte : raw) {
+            byte = next();
+        }
+        std::memcpy(&value, raw, sizeof value);
+        return value;
+    }
+
+    char next() {
+        if (at_ >= bytes_.size()) {
+            throw std::runtime_error("world data: cut short");
+        }
+        return bytes_[at_++];
+    }
+
+private:
+    const QByteArray& bytes_;
+    qsizetype at_ = 0;
+};
+
+struct Transform {
+    double scaleX, scaleY, translateX, translateY;
+};
+
+GeoLine readLine(Reader& reader, const Transform& transform) {
+    GeoLine line(reader.varint());
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    for (GridPosition& position : line) {
+        x += reader.zigzag();
+        y += reader.zigzag();
+        position = {static_cast<double>(y) * transform.scaleY + transform.translateY,
+                    static_cast<double>(x) * transform.scaleX + transform.translateX};
+    }
+    return line;
+}
+
+WorldData readWorld() {
+    QFile file(QStringLiteral(":/map/world.bin"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("world data: not built in");
+    }
+    const QByteArray bytes = file.readAll();
+    Reader reader(bytes);
+    for (char expected : {'V', 'M', 'W', '1'}) {
+        if (reader.next() != expected) {
+            throw std::runtime_error("world data: not a VMW1 file");
+        }
+    }
+    Transform transform{};
+    transform.scaleX = reader.real();
+    transform.scaleY = reader.real();
+    transform.translateX = reader.real();
+    transform.translateY = reader.real();
+    WorldData world;
+    world.land.resize(reader.varint());
+    for (auto& polygon : world.land) {
+        polygon.resize(reader.varint());
+        for (GeoLine& ring : polygon) {
+            ring = readLine(reader, transform);
+        }
+    }
+    world.borders.resize(reader.varint());
+    for (GeoLine& border : world.borders) {
+        border = readLine(reader, transform);
+    }
+    return world;
+}
+
+}  // namespace
+
+const WorldData& builtInWorld() {
+    static const WorldData world = readWorld();
+    return world;
+}
+
+}  // namespace velmoro::map
