@@ -297,7 +297,8 @@ private:
         const std::string call = escapedForTerminal(adif::fieldData(unit_, "CALL").value_or("?"));
         if (!unit_.endTag) {
             messages_.say("record " + std::to_string(records_) + " (" + call + ") at byte " +
-                          std::to_string(start) + ": not ended by <EOR>; copied unchanged");
+                          std::to_string(start + unit_.fields.front().start) +
+                          ": not ended by <EOR>; copied unchanged");
             status_ = EXIT_PROBLEM;
             out_.append(bytes);
             return;

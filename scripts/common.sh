@@ -9,7 +9,7 @@ build_dir=${VELMORO_BUILD_DIR:-$repo_root/build}
 build_packages=(make g++ cmake libgtest-dev qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgeographiclib-dev)
 # Hamlib's rotctl and PROJ's proj, so that the rotator and projection tests run instead of
 # skipping.
-test_packages=(libhamlib-utils proj-bin)
+test_packages=(libhamlib-utils proj-bin file)
 
 # Installs the packages that are not installed yet; as root, or through sudo.
 ensure_packages() {

@@ -32,7 +32,8 @@ constexpr std::string_view HELP =
     "straight line from the centre is a great circle, its direction the beam heading\n"
     "and its length the distance. Each TARGET, a locator or LOCATOR=LABEL, gets a red\n"
     "path from the centre, a point and its label. Without TARGETs (or with -) they\n"
-    "come from standard input, one a line; --log takes them from a log instead.\n"
+    "come from standard input, one a line (LOCATOR LABEL too); --log takes them from\n"
+    "a log instead.\n"
     "\n"
     "  --home LOCATOR   the station, 4, 6, 8 or 10 characters (a log's own when not\n"
     "                   given)\n"
@@ -388,7 +389,14 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
                 continue;
             }
             line = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-            input.addTarget(line, "line " + std::to_string(number) + ": ");
+            // A line holds LOCATOR, LOCATOR=LABEL or LOCATOR LABEL.
+            std::string target(line);
+            const std::size_t blank = target.find_first_of(" \t");
+            if (target.find('=') == std::string::npos && blank != std::string::npos) {
+                target = target.substr(0, blank) + "=" +
+                         target.substr(target.find_first_not_of(" \t", blank));
+            }
+            input.addTarget(target, "line " + std::to_string(number) + ": ");
         }
     }
     if (!options->home) {
