@@ -12,6 +12,7 @@
 #include "geo/contest.h"
 #include "geo/geodesic.h"
 #include "geo/grid.h"
+#include "geo/sun.h"
 
 namespace velmoro::cli {
 
@@ -77,13 +78,17 @@ bool Calculator::compute(std::span<const std::u32string_view> fields, std::strin
             return toLatLon(fields[0], out, problems);
         case Options::Mode::ToLocator:
             return toLocator(fields[0], fields[1], out, problems);
+        case Options::Mode::Sun:
+            return sun(fields[0], fields[1], out, problems);
     }
     return false;
 }
 
 void Calculator::appendInvalidColumns(std::string& out) const {
     std::size_t columns = 2;
-    if (options_.longPath) {
+    if (options_.mode == Options::Mode::Sun) {
+        columns = 5;
+    } else if (options_.longPath) {
         columns = 4;
     } else if (options_.mode == Options::Mode::ToLocator) {
         columns = 1;
@@ -174,6 +179,79 @@ bool Calculator::pointPair(std::u32string_view locator1, std::u32string_view loc
     appendFixed(out, geodesic.km, WGS84_DECIMALS);
     out += '\t';
     appendFixed(out, azimuth, WGS84_DECIMALS);
+    return true;
+}
+
+namespace {
+
+constexpr int MINUTES_PER_HOUR = 60;
+constexpr int LAST_MINUTE_OF_DAY = 24 * 60 - 1;
+
+void appendClock(std::string& out, int minutes) {
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", minutes / MINUTES_PER_HOUR,
+                  minutes % MINUTES_PER_HOUR);
+    out += clock;
+}
+
+/// A moment of the day as HH:MM, to the nearest minute; "--:--" when it falls on another day.
+void appendEvent(std::string& out, const std::optional<double>& seconds) {
+    if (!seconds) {
+        out += "--:--";
+        return;
+    }
+    appendClock(out, std::min(static_cast<int>(std::lround(*seconds / 60)), LAST_MINUTE_OF_DAY));
+}
+
+void appendSunDay(std::string& out, const SunDay& day) {
+    switch (day.kind) {
+        case SunDay::Kind::PolarDay:
+            out += "polar day\tpolar day";
+            return;
+        case SunDay::Kind::PolarNight:
+            out += "polar night\tpolar night";
+            return;
+        case SunDay::Kind::RisesOrSets:
+            appendEvent(out, day.riseSeconds);
+            out += '\t';
+            appendEvent(out, day.setSeconds);
+            return;
+    }
+}
+
+}  // namespace
+
+bool Calculator::sun(std::u32string_view locator1, std::u32string_view locator2, std::string& out,
+                     std::vector<std::string>& problems) const {
+    const auto problem1 = findGridLocatorProblem(locator1);
+    const auto problem2 = findGridLocatorProblem(locator2);
+    if (problem1) {
+        problems.push_back(locatorMessage(1, locator1, *problem1, LocatorForm::Grid));
+    }
+    if (problem2) {
+        problems.push_back(locatorMessage(2, locator2, *problem2, LocatorForm::Grid));
+    }
+    if (problem1 || problem2) {
+        return false;
+    }
+    const GridPosition from = gridCentre(locator1);
+    const GridPosition to = gridCentre(locator2);
+    appendSunDay(out, sunDay(from, options_.date));
+    out += '\t';
+    appendSunDay(out, sunDay(to, options_.date));
+    out += '\t';
+    const std::vector<MinuteSpan> spans = greylineSpans(from, to, options_.date);
+    if (spans.empty()) {
+        out += "none";
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (i > 0) {
+            out += ',';
+        }
+        appendClock(out, spans[i].first);
+        out += '-';
+        appendClock(out, spans[i].last);
+    }
     return true;
 }
 

@@ -30,6 +30,8 @@ private:
                    std::vector<std::string>& problems) const;
     bool toLatLon(std::u32string_view locator, std::string& out,
                   std::vector<std::string>& problems) const;
+    bool sun(std::u32string_view locator1, std::u32string_view locator2, std::string& out,
+             std::vector<std::string>& problems) const;
     bool toLocator(std::u32string_view latitude, std::u32string_view longitude, std::string& out,
                    std::vector<std::string>& problems) const;
 

@@ -1,5 +1,7 @@
 #include "cli/options.h"
 
+#include <ctime>
+
 namespace velmoro::cli {
 
 namespace {
@@ -21,6 +23,8 @@ const char* modeOption(Options::Mode mode) {
             return "--to-latlon";
         case Options::Mode::ToLocator:
             return "--to-locator";
+        case Options::Mode::Sun:
+            return "--sun";
     }
     return "";
 }
@@ -31,13 +35,14 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     Options options;
     bool modeChosen = false;
     bool precisionGiven = false;
+    bool dateGiven = false;
     bool optionsEnded = false;
     bool readStandardInput = false;
 
     auto chooseMode = [&](Options::Mode mode) -> std::string {
         if (modeChosen && options.mode != mode) {
             return std::string(
-                       "choose one of --contest, --wgs84, --to-latlon and --to-locator, not ") +
+                       "choose one of --contest, --wgs84, --to-latlon, --to-locator and --sun, not ") +
                    modeOption(options.mode) + " and " + modeOption(mode);
         }
         modeChosen = true;
@@ -72,6 +77,25 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             error = chooseMode(Options::Mode::ToLatLon);
         } else if (arg == "--to-locator") {
             error = chooseMode(Options::Mode::ToLocator);
+        } else if (arg == "--sun") {
+            error = chooseMode(Options::Mode::Sun);
+        } else if (arg == "--date" || arg.starts_with("--date=")) {
+            std::string_view value;
+            if (arg == "--date") {
+                if (i + 1 == args.size()) {
+                    return std::string("--date needs a value: YYYY-MM-DD");
+                }
+                value = args[++i];
+            } else {
+                value = arg.substr(std::string_view("--date=").size());
+            }
+            std::string problem;
+            const auto date = readDate(std::string(value), problem);
+            if (!date) {
+                return "--date '" + std::string(value) + "': " + problem;
+            }
+            options.date = *date;
+            dateGiven = true;
         } else if (arg == "--precision" || arg.starts_with("--precision=")) {
             std::string_view value;
             if (arg == "--precision") {
@@ -109,6 +133,15 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     }
     if (precisionGiven && options.mode != Options::Mode::ToLocator) {
         return std::string("--precision goes with --to-locator");
+    }
+    if (dateGiven && options.mode != Options::Mode::Sun) {
+        return std::string("--date goes with --sun");
+    }
+    if (!dateGiven) {
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        options.date = {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
     }
     const std::size_t expected = options.fieldCount();
     const char* what = options.mode == Options::Mode::ToLatLon    ? "one locator"

@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "geo/sun.h"
+
 namespace velmoro::cli {
 
 struct Options {
@@ -17,12 +19,14 @@ struct Options {
         Wgs84,      ///< geodesic on the WGS84 ellipsoid
         ToLatLon,   ///< a locator's centre
         ToLocator,  ///< the locator of a point
+        Sun,        ///< sunrise, sunset and greyline at both ends
     };
 
     Mode mode = Mode::Window;
     bool longPath = false;      ///< with the window's figures: the long path too
     bool rotctl = false;        ///< rotator commands instead of the table
     std::size_t precision = 6;  ///< characters of the locators --to-locator writes
+    CivilDate date{};           ///< the UTC date of --sun: --date, or today
     bool help = false;
     bool version = false;
     std::vector<std::string_view> operands;  ///< empty: read records from standard input

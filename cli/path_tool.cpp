@@ -14,6 +14,7 @@ constexpr std::string_view USAGE =
     "       velmoro-path --contest | --wgs84 LOCATOR1 LOCATOR2\n"
     "       velmoro-path --to-latlon LOCATOR\n"
     "       velmoro-path --to-locator [--precision 4|6|8] LATITUDE LONGITUDE\n"
+    "       velmoro-path --sun [--date YYYY-MM-DD] LOCATOR1 LOCATOR2\n"
     "       velmoro-path [OPTIONS] [-] < RECORDS\n";
 
 constexpr std::string_view HELP =
@@ -47,14 +48,21 @@ constexpr std::string_view HELP =
     "                   LONGITUDE -180 to 180, decimal degrees, north and east positive\n"
     "  --precision N    characters of the locator --to-locator prints: 4, 6 (the\n"
     "                   default) or 8\n"
+    "  --sun            instead, sunrise and sunset at the centres of both locators\n"
+    "                   on a UTC date, HH:MM UTC (the sun's centre 0.833 degrees below\n"
+    "                   the horizon; 'polar day' or 'polar night' where it does not\n"
+    "                   rise or set), then the greyline: when both ends have the sun\n"
+    "                   between 6 and 0.833 degrees below the horizon, as HH:MM-HH:MM\n"
+    "                   spans, or 'none' (RISE1 SET1 RISE2 SET2 GREYLINE)\n"
+    "  --date DATE      the UTC date of --sun, YYYY-MM-DD; today when not given\n"
     "  --rotctl         print a rotator command 'P AZ 0' per pair instead (AZ 0 to 359;\n"
     "                   the long-path bearing with --long-path), for rotctl\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "\n"
-    "--contest, --wgs84 and --to-latlon take locators of 4, 6, 8 or 10 characters,\n"
-    "each naming its own cell at its centre: JN45 is the whole square, JN45LL27 cuts\n"
-    "the subsquare 10 by 10 and JN45LL27AX that cell 24 by 24.\n"
+    "--contest, --wgs84, --to-latlon and --sun take locators of 4, 6, 8 or 10\n"
+    "characters, each naming its own cell at its centre: JN45 is the whole square,\n"
+    "JN45LL27 cuts the subsquare 10 by 10 and JN45LL27AX that cell 24 by 24.\n"
     "\n"
     "Exit status: 0 when every record had its result, 1 for an invalid input or a\n"
     "malformed line, 2 for a wrong command line.\n"
@@ -75,6 +83,8 @@ constexpr std::string_view HELP =
     "  $ printf 'jn61fv jn45ol\\nJN45LL JO45LL\\n' | velmoro-path\n"
     "  JN61FV\tJN45OL\t476\t328\n"
     "  JN45LL\tJO45LL\t1109\t360\n"
+    "  $ velmoro-path --sun --date 2014-01-01 JN48QM JN61FV\n"
+    "  07:15\t15:38\t06:38\t15:50\t15:50-16:14\n"
     "  $ velmoro-path --rotctl JN61FV JN45OL | rotctl -m 1 -\n";
 
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
