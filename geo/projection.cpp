@@ -13,6 +13,24 @@ constexpr double FULL_TURN_DEG = 360;
 
 }  // namespace
 
+GridPosition destination(GridPosition from, double angleDeg, double bearingDeg) {
+    const double phi = from.latitude * RADIANS_PER_DEGREE;
+    const double delta = angleDeg * RADIANS_PER_DEGREE;
+    const double theta = bearingDeg * RADIANS_PER_DEGREE;
+    const double sinLatitude =
+        std::sin(phi) * std::cos(delta) + std::cos(phi) * std::sin(delta) * std::cos(theta);
+    const double latitude = std::asin(std::clamp(sinLatitude, -1.0, 1.0));
+    const double longitude =
+        std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi),
+                   std::cos(delta) - std::sin(phi) * sinLatitude);
+    return {latitude / RADIANS_PER_DEGREE,
+            std::remainder(from.longitude + longitude / RADIANS_PER_DEGREE, FULL_TURN_DEG)};
+}
+
+double angularDistanceDeg(GridPosition a, GridPosition b) {
+    return AzimuthalEquidistant(a, 1).distanceKm(b) / RADIANS_PER_DEGREE;
+}
+
 AzimuthalEquidistant::AzimuthalEquidistant(GridPosition centre, double radiusKm)
     : centre_(centre),
       radiusKm_(radiusKm),

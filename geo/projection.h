@@ -13,6 +13,13 @@ struct PlanePoint {
     double y;
 };
 
+/// The position reached from `from` after an angular distance along the great circle leaving at a
+/// bearing, degrees.
+GridPosition destination(GridPosition from, double angleDeg, double bearingDeg);
+
+/// The angular distance between two positions, degrees.
+double angularDistanceDeg(GridPosition a, GridPosition b);
+
 class AzimuthalEquidistant {
 public:
     /// Centred on `centre`, on a sphere of `radiusKm` (by default the Earth's mean radius).

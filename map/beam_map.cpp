@@ -34,6 +34,9 @@ const QColor RING_GREY(0x6e, 0x7f, 0x90);
 const QColor GRID_GREEN(0x3f, 0x8f, 0x5a);
 const QColor NEEDLE_RED = PATH_COLOUR;
 const QColor TARGET_INK(0x12, 0x1a, 0x3a);
+const QColor TWILIGHT_SHADE(0x10, 0x18, 0x40, 45);
+const QColor NIGHT_SHADE(0x10, 0x18, 0x40, 75);
+const QColor SUN_YELLOW(0xff, 0xd8, 0x30);
 
 struct Vector3 {
     double x, y, z;
@@ -228,6 +231,60 @@ void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProject
     }
 }
 
+/// The ring of positions at an angular distance around a centre, every degree of bearing.
+GeoLine smallCircle(GridPosition centre, double angleDeg) {
+    GeoLine ring;
+    for (int bearing = 0; bearing <= 360; ++bearing) {
+        ring.push_back(destination(centre, angleDeg, bearing));
+    }
+    return ring;
+}
+
+/// The night side at the moment of spec.greyline: the twilight band lighter, the night darker,
+/// each from its boundary's points in the projection, and the terminator as a line.
+void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector,
+                   const UtcTime& moment) {
+    constexpr double QUARTER_TURN_DEG = 90;
+    const GridPosition sun = subsolarPoint(julianDay(moment));
+    const GridPosition antisolar = antipodeOf(sun);
+    const GridPosition mapAntipode = antipodeOf(geometry.projection().centre());
+    const double rim = geometry.projection().rimKm() * geometry.scale();
+    const auto cap = [&](double sunAltitudeDeg) {
+        const double angle = QUARTER_TURN_DEG + sunAltitudeDeg;  // from the antisolar point
+        QPainterPath area;
+        area.setFillRule(Qt::OddEvenFill);
+        projector.project(smallCircle(antisolar, angle), area, true);
+        // A cap around the map's antipode lies outside its projected boundary, out to the rim.
+        if (angularDistanceDeg(antisolar, mapAntipode) < angle) {
+            area.addEllipse(geometry.centre(), rim, rim);
+        }
+        return area;
+    };
+    painter.fillPath(cap(SUNRISE_ALTITUDE_DEG), TWILIGHT_SHADE);
+    painter.fillPath(cap(CIVIL_TWILIGHT_ALTITUDE_DEG), NIGHT_SHADE);
+    QPainterPath terminator;
+    projector.project(smallCircle(antisolar, QUARTER_TURN_DEG + SUNRISE_ALTITUDE_DEG), terminator,
+                      false);
+    painter.strokePath(terminator, QPen(TERMINATOR_COLOUR, 1.2 * geometry.radius() / 400));
+}
+
+void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, const UtcTime& moment) {
+    const GridPosition sun = subsolarPoint(julianDay(moment));
+    if (geometry.projection().distanceKm(sun) > geometry.rangeKm()) {
+        return;
+    }
+    const double unit = geometry.radius() / 400;
+    const QPointF at = geometry.toPicture(sun);
+    painter.setPen(QPen(TERMINATOR_COLOUR, 1.2 * unit));
+    for (int ray = 0; ray < 8; ++ray) {
+        const double angle = ray * 45 * RADIANS_PER_DEGREE;
+        const QPointF direction(std::cos(angle), std::sin(angle));
+        painter.drawLine(at + direction * 7 * unit, at + direction * 10 * unit);
+    }
+    painter.setBrush(SUN_YELLOW);
+    painter.drawEllipse(at, 5 * unit, 5 * unit);
+}
+
 void paintRangeRings(QPainter& painter, const MapGeometry& geometry) {
     const double step = ringStepKm(geometry.rangeKm());
     const double unit = geometry.radius() / 400;
@@ -326,6 +383,16 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
     painter.drawText(QPointF(14 * unit, 44 * unit),
                      coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
                          kilometres(geometry.rangeKm()));
+    if (spec.greyline) {
+        const UtcTime& moment = *spec.greyline;
+        painter.drawText(QPointF(14 * unit, 60 * unit),
+                         QStringLiteral("Day and night at %1-%2-%3 %4:%5 UTC")
+                             .arg(moment.date.year, 4, 10, QLatin1Char('0'))
+                             .arg(moment.date.month, 2, 10, QLatin1Char('0'))
+                             .arg(moment.date.day, 2, 10, QLatin1Char('0'))
+                             .arg(moment.hour, 2, 10, QLatin1Char('0'))
+                             .arg(moment.minute, 2, 10, QLatin1Char('0')));
+    }
 
     // A scale bar of a round length near a fifth of the disk's radius.
     const double target = geometry.rangeKm() / 5;
@@ -384,6 +451,9 @@ void paintBeamMap(QPainter& painter, const MapSpec& spec) {
     painter.save();
     painter.setClipPath(disk);
     paintLand(painter, geometry, projector);
+    if (spec.greyline) {
+        paintGreyline(painter, geometry, projector, *spec.greyline);
+    }
     if (spec.grid) {
         paintGrid(painter, geometry, projector);
     }
@@ -394,6 +464,9 @@ void paintBeamMap(QPainter& painter, const MapSpec& spec) {
     painter.setBrush(Qt::white);
     painter.drawEllipse(geometry.centre(), 3.5 * unit, 3.5 * unit);
     painter.restore();
+    if (spec.greyline) {
+        paintSubsolarPoint(painter, geometry, *spec.greyline);
+    }
     paintTargetMarks(painter, geometry, spec);
     paintCompassRing(painter, geometry);
     paintTitleAndScale(painter, geometry, spec);

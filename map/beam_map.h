@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "geo/projection.h"
+#include "geo/sun.h"
 
 class QPainter;
 
@@ -21,6 +22,7 @@ namespace velmoro::map {
 inline const QColor OCEAN_COLOUR(0xdd, 0xea, 0xf4);
 inline const QColor LAND_COLOUR(0xee, 0xe4, 0xc8);
 inline const QColor PATH_COLOUR(255, 0, 0);  ///< the dial needle's pure red
+inline const QColor TERMINATOR_COLOUR(255, 128, 0);
 
 struct MapTarget {
     GridPosition position;
@@ -35,6 +37,7 @@ struct MapSpec {
     bool grid = false;               ///< Maidenhead fields, and squares on short ranges
     bool longPath = false;           ///< also the long paths, dashed
     std::vector<MapTarget> targets;
+    std::optional<UtcTime> greyline; ///< the night side, twilight and terminator at that moment
 };
 
 /// Where things fall on the picture, in logical pixels.

@@ -1,6 +1,7 @@
 #include "cli/map/map_tool.h"
 
 #include <charconv>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 
 constexpr std::string_view USAGE =
     "Usage: velmoro-map --home LOCATOR [-o FILE] [--size PIXELS] [--range KM] [--grid]\n"
-    "                   [--long-path] [--log FILE] [TARGET ...]\n";
+    "                   [--long-path] [--greyline [TIME]] [--log FILE] [TARGET ...]\n";
 
 constexpr std::string_view HELP =
     "\n"
@@ -43,6 +44,9 @@ constexpr std::string_view HELP =
     "  --range KM       the distance at the rim (default: out to the antipode)\n"
     "  --grid           the Maidenhead fields, and the squares on ranges up to 3000 km\n"
     "  --long-path      also each long path, dashed\n"
+    "  --greyline [YYYY-MM-DDTHH:MMZ]  the night side shaded at that moment (default:\n"
+    "                   now), the twilight band lighter, the terminator as a line and\n"
+    "                   the point where the sun stands overhead\n"
     "  --log FILE       the contacted stations of an ADIF or EDI log\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
@@ -55,7 +59,8 @@ constexpr std::string_view HELP =
     "Examples:\n"
     "  $ velmoro-map --home JN61FV -o rome.png IO91WM=London FN20XR=New\\ York\n"
     "  $ velmoro-map --home JN61FV --long-path --grid -o rome.pdf PM95TQ\n"
-    "  $ velmoro-map --log station.adi -o contacts.svg\n";
+    "  $ velmoro-map --log station.adi -o contacts.svg\n"
+    "  $ velmoro-map --home JN61FV --greyline 2026-12-21T16:00Z -o dusk.png QF56OD=Sydney\n";
 
 struct MapOptions {
     std::optional<std::string_view> home;
@@ -65,6 +70,7 @@ struct MapOptions {
     bool grid = false;
     bool longPath = false;
     std::optional<std::string_view> log;
+    std::optional<UtcTime> greyline;
     std::vector<std::string_view> targets;
     bool readStandardInput = false;
     bool help = false;
@@ -108,6 +114,30 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
             options.grid = true;
         } else if (arg == "--long-path") {
             options.longPath = true;
+        } else if (named("--greyline") || arg == "--greyline") {
+            // The moment is optional: the next argument is it when it starts with a digit, as no
+            // locator does.
+            std::string moment;
+            if (arg != "--greyline") {
+                moment = std::string(arg.substr(std::string_view("--greyline=").size()));
+            } else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] >= '0' &&
+                       args[i + 1][0] <= '9') {
+                moment = std::string(args[++i]);
+            }
+            if (moment.empty()) {
+                const std::time_t now = std::time(nullptr);
+                std::tm utc{};
+                gmtime_r(&now, &utc);
+                options.greyline =
+                    UtcTime{{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday}, utc.tm_hour, utc.tm_min};
+            } else {
+                std::string problem;
+                options.greyline = readUtcTime(moment, problem);
+                if (!options.greyline) {
+                    error = "--greyline '" + escapedForTerminal(moment) + "': " + problem;
+                    return std::nullopt;
+                }
+            }
         } else if (named("--home")) {
             options.home = value("--home");
             if (!options.home) {
@@ -342,6 +372,7 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     spec.rangeKm = options->rangeKm;
     spec.grid = options->grid;
     spec.longPath = options->longPath;
+    spec.greyline = options->greyline;
     if (options->home) {
         std::string problem;
         const auto home = locatorPosition(*options->home, problem);

@@ -144,6 +144,52 @@ TEST(BeamMap, TwiceTheDevicePixelsIsAsSharp) {
     EXPECT_LT(redTwice, 5 * redSingle);
 }
 
+class Greyline : public ::testing::TestWithParam<UtcTime> {};
+
+// Where the sun stands overhead is day, its antipode night, and the terminator runs where the
+// sun's centre is 0.833 degrees below the horizon.
+TEST_P(Greyline, ShadesTheNightSideAndDrawsTheTerminator) {
+    MapSpec spec = romeWith({});
+    const QImage day = renderBeamMap(spec);
+    spec.greyline = GetParam();
+    const QImage shaded = renderBeamMap(spec);
+    const MapGeometry geometry(spec);
+    const double moment = julianDay(GetParam());
+    const GridPosition sun = subsolarPoint(moment);
+    const GridPosition night{-sun.latitude, sun.longitude > 0 ? sun.longitude - 180 : sun.longitude + 180};
+
+    // Beside the sun's mark, and at the antipode, unless they lie past the rim's last pixels.
+    const QPoint nearSun = geometry.toPicture(destination(sun, 8, 0)).toPoint();
+    EXPECT_EQ(shaded.pixel(nearSun), day.pixel(nearSun));
+    const QPoint midnight = geometry.toPicture(night).toPoint();
+    EXPECT_LT(qGray(shaded.pixel(midnight)), qGray(day.pixel(midnight)) - 20);
+
+    const auto isTerminator = [](QRgb pixel) {
+        return qRed(pixel) > 200 && qGreen(pixel) > 80 && qGreen(pixel) < 180 && qBlue(pixel) < 90;
+    };
+    for (int bearing = 0; bearing < 360; bearing += 45) {
+        const GridPosition onTerminator = destination(night, 90 + SUNRISE_ALTITUDE_DEG, bearing);
+        const QPointF at = geometry.toPicture(onTerminator);
+        if (std::hypot(at.x() - geometry.centre().x(), at.y() - geometry.centre().y()) >
+            geometry.radius() - 3) {
+            continue;  // squeezed against the rim
+        }
+        bool found = false;
+        for (int dy = -1; dy <= 1 && !found; ++dy) {
+            for (int dx = -1; dx <= 1 && !found; ++dx) {
+                found = isTerminator(shaded.pixel(static_cast<int>(at.x()) + dx,
+                                                  static_cast<int>(at.y()) + dy));
+            }
+        }
+        EXPECT_TRUE(found) << "bearing " << bearing;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, Greyline,
+                         ::testing::Values(UtcTime{{2026, 12, 21}, 16, 0},
+                                           UtcTime{{2026, 6, 21}, 4, 30},
+                                           UtcTime{{2026, 3, 20}, 12, 0}));
+
 TEST(BeamMap, WritesAllOrNothing) {
     const MapSpec spec = romeWith({});
     EXPECT_TRUE(writeBeamMap(QStringLiteral("/nonexistent-folder/map.png"), spec).has_value());
