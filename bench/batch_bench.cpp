@@ -2,13 +2,9 @@
 // the tool beside a plain program that does the same arithmetic and prints the same bytes
 // (plain_path), what each option costs next to the default table, and the tool's peak resident
 // memory. The runs alternate, so that a passing load on the machine falls on all of them alike.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,46 +15,13 @@
 #include <vector>
 
 #include "bench/random_locators.h"
+#include "bench/run_program.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t RECORD_COUNT = 1'000'000;  // the size the tool is held to
 constexpr int ALTERNATE_RUNS = 7;                // medians of this many runs of each
 constexpr int OPTION_RUNS = 3;                   // for the options without a target
-
-struct Run {
-    double seconds;
-    long peakKilobytes;
-};
-
-/// Runs a program with standard input from a file and standard output to another.
-Run runProgram(const char* program, const std::vector<const char*>& args, const char* inputPath,
-               const char* outputPath = "/dev/null") {
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const char* arg : args) {
-        argv.push_back(const_cast<char*>(arg));
-    }
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(open(inputPath, O_RDONLY), STDIN_FILENO);
-        dup2(open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
-        execv(program, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s failed with status %d\n", program, status);
-        std::exit(1);
-    }
-    return {elapsed, usage.ru_maxrss};
-}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
@@ -102,8 +65,8 @@ int main() {
     // Both programs must print the same bytes, or the comparison means nothing.
     const std::string toolOutput = pairs + ".tool";
     const std::string plainOutput = pairs + ".plain";
-    runProgram(VELMORO_PATH_EXECUTABLE, {}, pairs.c_str(), toolOutput.c_str());
-    runProgram(PLAIN_PATH_EXECUTABLE, {}, pairs.c_str(), plainOutput.c_str());
+    velmoro::bench::runProgram(VELMORO_PATH_EXECUTABLE, {}, pairs.c_str(), toolOutput.c_str());
+    velmoro::bench::runProgram(PLAIN_PATH_EXECUTABLE, {}, pairs.c_str(), plainOutput.c_str());
     const bool identical = contents(toolOutput) == contents(plainOutput);
     std::remove(toolOutput.c_str());
     std::remove(plainOutput.c_str());
@@ -115,7 +78,7 @@ int main() {
     struct Contender {
         const char* name;
         const char* program;
-        std::vector<const char*> args;
+        std::vector<std::string> args;
         const std::string& input;
         int runs;
     };
@@ -137,7 +100,8 @@ int main() {
             if (round >= contender.runs) {
                 continue;
             }
-            const Run run = runProgram(contender.program, contender.args, contender.input.c_str());
+            const auto run =
+                velmoro::bench::runProgram(contender.program, contender.args, contender.input.c_str());
             seconds[contender.name].push_back(run.seconds);
             peakKilobytes[contender.name] =
                 std::max(peakKilobytes[contender.name], run.peakKilobytes);

@@ -1,13 +1,9 @@
 // velmoro-log over large generated logs, whole process, output to /dev/null: an ADIF log of a
 // million records with grids (about 250 MB), and an EDI contest log of 100,000 contacts. Reports
 // the median time of a few runs and the peak resident memory.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -15,49 +11,20 @@
 #include <vector>
 
 #include "bench/random_locators.h"
+#include "bench/run_program.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t ADIF_RECORDS = 1'000'000;
 constexpr std::size_t EDI_CONTACTS = 100'000;
 constexpr int RUNS = 5;  // odd, for a true median
 
-struct Run {
-    double seconds;
-    long peakKilobytes;
-};
+using Run = velmoro::bench::ProgramRun;
 
-Run runLogTool(const std::vector<const char*>& args) {
-    std::vector<char*> argv{const_cast<char*>("velmoro-log")};
-    for (const char* arg : args) {
-        argv.push_back(const_cast<char*>(arg));
-    }
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(open("/dev/null", O_WRONLY), STDOUT_FILENO);
-        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-        execv(VELMORO_LOG_EXECUTABLE, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "velmoro-log failed with status %d\n", status);
-        std::exit(1);
-    }
-    return {elapsed, usage.ru_maxrss};
-}
-
-Run medianRun(const std::vector<const char*>& args) {
+Run medianRun(const std::vector<std::string>& args) {
     std::vector<Run> runs;
     for (int i = 0; i < RUNS; ++i) {
-        runs.push_back(runLogTool(args));
+        runs.push_back(velmoro::bench::runProgram(VELMORO_LOG_EXECUTABLE, args));
     }
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
     Run median = runs[runs.size() / 2];
@@ -108,9 +75,9 @@ int main() {
     std::fprintf(file, "[END;OK1ABC]\r\n");
     std::fclose(file);
 
-    const Run adifRun = medianRun({"adif", "--antenna-azimuth", adif.c_str()});
-    const Run ediRun = medianRun({"edi", edi.c_str()});
-    const Run ediFix = medianRun({"edi", "--fix", edi.c_str()});
+    const Run adifRun = medianRun({"adif", "--antenna-azimuth", adif});
+    const Run ediRun = medianRun({"edi", edi});
+    const Run ediFix = medianRun({"edi", "--fix", edi});
     std::printf("log                                  size       time (median of %d)  peak memory\n",
                 RUNS);
     std::printf("ADIF, %zu records, adif           %.0f MB    %.2f s (target: under 3)  %.1f MB "

@@ -1,55 +1,23 @@
 // velmoro-map drawing a 2000 x 2000 map with land, borders and 10,000 target paths taken from an
 // ADIF log, whole process, as PNG, SVG and PDF: the median time of a few runs and the peak
 // resident memory.
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/random_locators.h"
+#include "bench/run_program.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t CONTACTS = 10'000;
 constexpr int RUNS = 5;  // odd, for a true median
 
-struct Run {
-    double seconds;
-    long peakKilobytes;
-};
-
-Run runMapTool(const std::vector<std::string>& args) {
-    std::vector<char*> argv{const_cast<char*>("velmoro-map")};
-    for (const std::string& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
-        execv(VELMORO_MAP_EXECUTABLE, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "velmoro-map failed with status %d\n", status);
-        std::exit(1);
-    }
-    return {elapsed, usage.ru_maxrss};
-}
+using Run = velmoro::bench::ProgramRun;
 
 }  // namespace
 
@@ -72,7 +40,8 @@ int main() {
         const std::string output = dir + "/map." + format;
         std::vector<Run> runs;
         for (int i = 0; i < RUNS; ++i) {
-            runs.push_back(runMapTool({"--log", log, "--size", "2000", "-o", output}));
+            runs.push_back(velmoro::bench::runProgram(VELMORO_MAP_EXECUTABLE,
+                                                      {"--log", log, "--size", "2000", "-o", output}));
         }
         std::sort(runs.begin(), runs.end(),
                   [](const Run& a, const Run& b) { return a.seconds < b.seconds; });

@@ -138,10 +138,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
         return std::string("--date goes with --sun");
     }
     if (!dateGiven) {
-        const std::time_t now = std::time(nullptr);
-        std::tm utc{};
-        gmtime_r(&now, &utc);
-        options.date = {utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday};
+        options.date = utcTimeOf(std::time(nullptr)).date;
     }
     const std::size_t expected = options.fieldCount();
     const char* what = options.mode == Options::Mode::ToLatLon    ? "one locator"

@@ -151,6 +151,12 @@ std::optional<UtcTime> readUtcTime(const std::string& text, std::string& problem
     return UtcTime{*date, *hour, *minute};
 }
 
+UtcTime utcTimeOf(std::time_t seconds) {
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    return {{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday}, utc.tm_hour, utc.tm_min};
+}
+
 double julianDay(const UtcTime& time) {
     ln_date date{time.date.year, time.date.month, time.date.day, time.hour, time.minute, 0.0};
     return ln_get_julian_day(&date);

@@ -2,6 +2,7 @@
 // the sun's position from libnova (VSOP87).
 #pragma once
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct UtcTime {
 std::optional<CivilDate> readDate(const std::string& text, std::string& problem);
 /// The moment a text such as 2026-03-20T06:00Z names, or why it names none.
 std::optional<UtcTime> readUtcTime(const std::string& text, std::string& problem);
+
+/// The moment a POSIX time stands for, to the minute.
+UtcTime utcTimeOf(std::time_t seconds);
 
 /// The Julian day of a moment.
 double julianDay(const UtcTime& time);

@@ -125,11 +125,7 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                 moment = std::string(args[++i]);
             }
             if (moment.empty()) {
-                const std::time_t now = std::time(nullptr);
-                std::tm utc{};
-                gmtime_r(&now, &utc);
-                options.greyline =
-                    UtcTime{{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday}, utc.tm_hour, utc.tm_min};
+                options.greyline = utcTimeOf(std::time(nullptr));
             } else {
                 std::string problem;
                 options.greyline = readUtcTime(moment, problem);

@@ -13,21 +13,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input = velmoro::fuzz::bytesOf(data, size);
-    std::string buffer(input);
-    std::FILE* in =
-        buffer.empty() ? std::fopen("/dev/null", "r") : fmemopen(buffer.data(), buffer.size(), "r");
-    char* outData = nullptr;
-    std::size_t outSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = std::fopen("/dev/null", "w");
     const std::vector<std::string_view> args{"adif", "--home", "JN61FV", "--antenna-azimuth"};
-    const int status = velmoro::cli::runLogTool(args, in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    const bool kept = velmoro::testing::onlyFieldsAdded(input, std::string_view(outData, outSize));
-    std::free(outData);
-    if (!kept || (status != 0 && status != 1)) {
+    const auto run = velmoro::fuzz::runOnMemory(velmoro::cli::runLogTool, input, args);
+    if (!velmoro::testing::onlyFieldsAdded(input, run.output) || (run.status != 0 && run.status != 1)) {
         std::abort();
     }
     return 0;

@@ -110,21 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Mode& mode = MODES[data[0] % std::size(MODES)];
     const std::string_view input = velmoro::fuzz::bytesOf(data + 1, size - 1);
-    std::string buffer(input);
-    // fmemopen cannot open an empty buffer; an empty input is an empty file.
-    std::FILE* in =
-        buffer.empty() ? std::fopen("/dev/null", "r") : fmemopen(buffer.data(), buffer.size(), "r");
-    char* outData = nullptr;
-    std::size_t outSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = std::fopen("/dev/null", "w");
-    const int status = velmoro::cli::runPathTool(mode.args, in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    require(status == velmoro::cli::EXIT_OK || status == velmoro::cli::EXIT_INVALID);
+    const auto run = velmoro::fuzz::runOnMemory(velmoro::cli::runPathTool, input, mode.args);
+    require(run.status == velmoro::cli::EXIT_OK || run.status == velmoro::cli::EXIT_INVALID);
 
-    const std::string_view output(outData, outSize);
+    const std::string_view output = run.output;
     std::size_t lines = 0;
     for (std::size_t start = 0; start < output.size();) {
         const std::size_t end = output.find('\n', start);
@@ -142,7 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ++lines;
         start = end + 1;
     }
-    std::free(outData);
     const std::size_t records = expectedRecords(input, mode.fields);
     require(mode.results == 0 ? lines <= records : lines == records);
     return 0;

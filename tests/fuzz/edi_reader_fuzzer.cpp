@@ -13,23 +13,11 @@
 namespace {
 
 std::string run(std::string_view input, const std::vector<std::string_view>& args) {
-    std::string buffer(input);
-    std::FILE* in =
-        buffer.empty() ? std::fopen("/dev/null", "r") : fmemopen(buffer.data(), buffer.size(), "r");
-    char* outData = nullptr;
-    std::size_t outSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = std::fopen("/dev/null", "w");
-    const int status = velmoro::cli::runLogTool(args, in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    std::string output(outData, outSize);
-    std::free(outData);
-    if (status != 0 && status != 1) {
+    auto result = velmoro::fuzz::runOnMemory(velmoro::cli::runLogTool, input, args);
+    if (result.status != 0 && result.status != 1) {
         std::abort();
     }
-    return output;
+    return std::move(result.output);
 }
 
 std::vector<std::string_view> lines(std::string_view text) {

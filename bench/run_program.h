@@ -1,0 +1,54 @@
+// Runs a program once, whole process, for the benchmarks: its time from fork to exit and its peak
+// resident memory. A program that fails ends the benchmark.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace velmoro::bench {
+
+struct ProgramRun {
+    double seconds;
+    long peakKilobytes;
+};
+
+/// Runs `program` with `args`, standard input from `inputPath` and standard output to
+/// `outputPath`; standard error is dropped.
+inline ProgramRun runProgram(const char* program, const std::vector<std::string>& args,
+                             const char* inputPath = "/dev/null",
+                             const char* outputPath = "/dev/null") {
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(open(inputPath, O_RDONLY), STDIN_FILENO);
+        dup2(open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
+        dup2(open("/dev/null", O_WRONLY), STDERR_FILENO);
+        execv(program, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    const double elapsed =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed with status %d\n", program, status);
+        std::exit(1);
+    }
+    return {elapsed, usage.ru_maxrss};
+}
+
+}  // namespace velmoro::bench
