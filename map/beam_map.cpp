@@ -240,7 +240,7 @@ GeoLine smallCircle(GridPosition centre, double angleDeg) {
     return ring;
 }
 
-/// The night side at the moment of spec.greyline: the twilight band lighter, the night darker,
+/// The night side at the moment of request.greyline: the twilight band lighter, the night darker,
 /// each from its boundary's points in the projection, and the terminator as a line.
 void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector,
                    const UtcTime& moment) {
@@ -325,7 +325,7 @@ void paintCompassRing(QPainter& painter, const MapGeometry& geometry) {
     }
 }
 
-void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapSpec& spec) {
+void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
     const double unit = geometry.radius() / 400;
     const AzimuthalEquidistant& projection = geometry.projection();
     const bool wholeGlobe = geometry.rangeKm() >= projection.rimKm();
@@ -333,9 +333,9 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapSpec&
     path.setCapStyle(Qt::FlatCap);
     QPen longPath = path;
     longPath.setStyle(Qt::DashLine);
-    for (const MapTarget& target : spec.targets) {
+    for (const MapTarget& target : request.targets) {
         const QPointF at = geometry.toPicture(target.position);
-        if (spec.longPath) {
+        if (request.longPath) {
             // The long way leaves opposite the bearing, reaches the antipode on the rim and comes
             // back from the rim at the bearing itself.
             const double bearing = projection.bearingDeg(target.position);
@@ -351,10 +351,10 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapSpec&
 }
 
 /// The targets' points and labels, over the rim too, so that no label is cut.
-void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapSpec& spec) {
+void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
     const double unit = geometry.radius() / 400;
     painter.setFont(fontOfSize(9 * unit));
-    for (const MapTarget& target : spec.targets) {
+    for (const MapTarget& target : request.targets) {
         if (geometry.projection().distanceKm(target.position) > geometry.rangeKm()) {
             continue;
         }
@@ -367,9 +367,9 @@ void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapS
     }
 }
 
-void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const MapSpec& spec) {
+void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
     const double unit = geometry.radius() / 400;
-    const GridPosition home = spec.home;
+    const GridPosition home = request.home;
     const QString coordinates =
         QStringLiteral("%1° %2  %3° %4")
             .arg(std::fabs(home.latitude), 0, 'f', 3)
@@ -378,13 +378,13 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
             .arg(home.longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
     painter.setPen(TARGET_INK);
     painter.setFont(fontOfSize(16 * unit, true));
-    painter.drawText(QPointF(14 * unit, 26 * unit), spec.homeLocator);
+    painter.drawText(QPointF(14 * unit, 26 * unit), request.homeLocator);
     painter.setFont(fontOfSize(11 * unit));
     painter.drawText(QPointF(14 * unit, 44 * unit),
                      coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
                          kilometres(geometry.rangeKm()));
-    if (spec.greyline) {
-        const UtcTime& moment = *spec.greyline;
+    if (request.greyline) {
+        const UtcTime& moment = *request.greyline;
         painter.drawText(QPointF(14 * unit, 60 * unit),
                          QStringLiteral("Day and night at %1-%2-%3 %4:%5 UTC")
                              .arg(moment.date.year, 4, 10, QLatin1Char('0'))
@@ -404,7 +404,7 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
         }
     }
     const double length = km * geometry.scale();
-    const double size = spec.size;
+    const double size = request.size;
     const QPointF start(14 * unit, size - 18 * unit);
     painter.setPen(QPen(TARGET_INK, 1.5 * unit));
     painter.drawLine(start, start + QPointF(length, 0));
@@ -417,11 +417,11 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
 
 }  // namespace
 
-MapGeometry::MapGeometry(const MapSpec& spec)
-    : projection_(spec.home),
-      centre_(spec.size / 2.0, spec.size * DISK_CENTRE_Y),
-      radius_(spec.size * DISK_RADIUS),
-      rangeKm_(spec.rangeKm ? std::min(*spec.rangeKm, projection_.rimKm()) : projection_.rimKm()),
+MapGeometry::MapGeometry(const MapRequest& request)
+    : projection_(request.home),
+      centre_(request.size / 2.0, request.size * DISK_CENTRE_Y),
+      radius_(request.size * DISK_RADIUS),
+      rangeKm_(request.rangeKm ? std::min(*request.rangeKm, projection_.rimKm()) : projection_.rimKm()),
       scale_(radius_ / rangeKm_) {}
 
 QPointF MapGeometry::toPicture(PlanePoint point) const {
@@ -438,12 +438,12 @@ QPointF MapGeometry::onRim(double bearingDeg) const {
     return {centre_.x() + rim * std::sin(angle), centre_.y() - rim * std::cos(angle)};
 }
 
-void paintBeamMap(QPainter& painter, const MapSpec& spec) {
-    const MapGeometry geometry(spec);
+void paintBeamMap(QPainter& painter, const MapRequest& request) {
+    const MapGeometry geometry(request);
     const LineProjector projector(geometry);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(QRectF(0, 0, spec.size, spec.size), Qt::white);
+    painter.fillRect(QRectF(0, 0, request.size, request.size), Qt::white);
 
     QPainterPath disk;
     disk.addEllipse(geometry.centre(), geometry.radius(), geometry.radius());
@@ -451,33 +451,33 @@ void paintBeamMap(QPainter& painter, const MapSpec& spec) {
     painter.save();
     painter.setClipPath(disk);
     paintLand(painter, geometry, projector);
-    if (spec.greyline) {
-        paintGreyline(painter, geometry, projector, *spec.greyline);
+    if (request.greyline) {
+        paintGreyline(painter, geometry, projector, *request.greyline);
     }
-    if (spec.grid) {
+    if (request.grid) {
         paintGrid(painter, geometry, projector);
     }
     paintRangeRings(painter, geometry);
-    paintTargets(painter, geometry, spec);
+    paintTargets(painter, geometry, request);
     const double unit = geometry.radius() / 400;
     painter.setPen(QPen(DIAL_BLUE, 1.5 * unit));
     painter.setBrush(Qt::white);
     painter.drawEllipse(geometry.centre(), 3.5 * unit, 3.5 * unit);
     painter.restore();
-    if (spec.greyline) {
-        paintSubsolarPoint(painter, geometry, *spec.greyline);
+    if (request.greyline) {
+        paintSubsolarPoint(painter, geometry, *request.greyline);
     }
-    paintTargetMarks(painter, geometry, spec);
+    paintTargetMarks(painter, geometry, request);
     paintCompassRing(painter, geometry);
-    paintTitleAndScale(painter, geometry, spec);
+    paintTitleAndScale(painter, geometry, request);
 }
 
-QImage renderBeamMap(const MapSpec& spec, qreal devicePixelRatio) {
-    const int pixels = static_cast<int>(std::lround(spec.size * devicePixelRatio));
+QImage renderBeamMap(const MapRequest& request, qreal devicePixelRatio) {
+    const int pixels = static_cast<int>(std::lround(request.size * devicePixelRatio));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
     QPainter painter(&image);
-    paintBeamMap(painter, spec);
+    paintBeamMap(painter, request);
     painter.end();
     return image;
 }
@@ -496,7 +496,7 @@ std::optional<MapFormat> formatOf(const QString& path) {
     return std::nullopt;
 }
 
-std::optional<QString> writeBeamMap(const QString& path, const MapSpec& spec) {
+std::optional<QString> writeBeamMap(const QString& path, const MapRequest& request) {
     const auto format = formatOf(path);
     if (!format) {
         return QStringLiteral("the file's extension says no format: .png, .svg or .pdf");
@@ -508,7 +508,7 @@ std::optional<QString> writeBeamMap(const QString& path, const MapSpec& spec) {
     }
     switch (*format) {
         case MapFormat::Png: {
-            if (!renderBeamMap(spec).save(&file, "PNG")) {
+            if (!renderBeamMap(request).save(&file, "PNG")) {
                 file.cancelWriting();
                 return file.error() != QFileDevice::NoError ? file.errorString()
                                                             : QStringLiteral("PNG encoding failed");
@@ -518,23 +518,23 @@ std::optional<QString> writeBeamMap(const QString& path, const MapSpec& spec) {
         case MapFormat::Svg: {
             QSvgGenerator svg;
             svg.setOutputDevice(&file);
-            svg.setSize(QSize(spec.size, spec.size));
-            svg.setViewBox(QRect(0, 0, spec.size, spec.size));
-            svg.setTitle(QStringLiteral("Beam map from %1").arg(spec.homeLocator));
+            svg.setSize(QSize(request.size, request.size));
+            svg.setViewBox(QRect(0, 0, request.size, request.size));
+            svg.setTitle(QStringLiteral("Beam map from %1").arg(request.homeLocator));
             QPainter painter(&svg);
-            paintBeamMap(painter, spec);
+            paintBeamMap(painter, request);
             painter.end();
             break;
         }
         case MapFormat::Pdf: {
             QPdfWriter pdf(&file);
-            pdf.setTitle(QStringLiteral("Beam map from %1").arg(spec.homeLocator));
-            pdf.setPageSize(QPageSize(QSizeF(spec.size, spec.size), QPageSize::Point));
+            pdf.setTitle(QStringLiteral("Beam map from %1").arg(request.homeLocator));
+            pdf.setPageSize(QPageSize(QSizeF(request.size, request.size), QPageSize::Point));
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
             QPainter painter(&pdf);
-            painter.scale(pdf.width() / static_cast<double>(spec.size),
-                          pdf.height() / static_cast<double>(spec.size));
-            paintBeamMap(painter, spec);
+            painter.scale(pdf.width() / static_cast<double>(request.size),
+                          pdf.height() / static_cast<double>(request.size));
+            paintBeamMap(painter, request);
             painter.end();
             break;
         }

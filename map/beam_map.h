@@ -29,7 +29,7 @@ struct MapTarget {
     QString label;
 };
 
-struct MapSpec {
+struct MapRequest {
     GridPosition home{};
     QString homeLocator;             ///< for the title
     int size = 1000;                 ///< width and height, logical pixels
@@ -43,7 +43,7 @@ struct MapSpec {
 /// Where things fall on the picture, in logical pixels.
 class MapGeometry {
 public:
-    explicit MapGeometry(const MapSpec& spec);
+    explicit MapGeometry(const MapRequest& request);
 
     QPointF centre() const { return centre_; }
     /// The radius of the map's disk.
@@ -66,11 +66,11 @@ private:
     double scale_;
 };
 
-/// Paints the whole map into a square of spec.size logical pixels.
-void paintBeamMap(QPainter& painter, const MapSpec& spec);
+/// Paints the whole map into a square of request.size logical pixels.
+void paintBeamMap(QPainter& painter, const MapRequest& request);
 
 /// The map as an image, at a device pixel ratio (2 for a 200 % screen or print).
-QImage renderBeamMap(const MapSpec& spec, qreal devicePixelRatio = 1);
+QImage renderBeamMap(const MapRequest& request, qreal devicePixelRatio = 1);
 
 /// The output formats, by a file's extension.
 enum class MapFormat { Png, Svg, Pdf };
@@ -78,6 +78,6 @@ std::optional<MapFormat> formatOf(const QString& path);
 
 /// Writes the map to `path` in its format, all or nothing: the file appears only once it is
 /// complete. Returns the reason when it cannot be written.
-std::optional<QString> writeBeamMap(const QString& path, const MapSpec& spec);
+std::optional<QString> writeBeamMap(const QString& path, const MapRequest& request);
 
 }  // namespace velmoro::map

@@ -363,20 +363,20 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
     }
 
-    map::MapSpec spec;
-    spec.size = options->size;
-    spec.rangeKm = options->rangeKm;
-    spec.grid = options->grid;
-    spec.longPath = options->longPath;
-    spec.greyline = options->greyline;
+    map::MapRequest request;
+    request.size = options->size;
+    request.rangeKm = options->rangeKm;
+    request.grid = options->grid;
+    request.longPath = options->longPath;
+    request.greyline = options->greyline;
     if (options->home) {
         std::string problem;
         const auto home = locatorPosition(*options->home, problem);
         if (!home) {
             return usage("--home " + problem);
         }
-        spec.home = *home;
-        spec.homeLocator = QString::fromUtf8(options->home->data(),
+        request.home = *home;
+        request.homeLocator = QString::fromUtf8(options->home->data(),
                                              static_cast<qsizetype>(options->home->size()))
                                .toUpper();
     }
@@ -430,13 +430,13 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         if (!input.logHome) {
             return usage("give --home LOCATOR: the log names no own locator");
         }
-        spec.home = *input.logHome;
-        spec.homeLocator = QString::fromStdString(
-            encodeUtf8(locatorAt(spec.home.latitude, spec.home.longitude, LOCATOR_LENGTH)));
+        request.home = *input.logHome;
+        request.homeLocator = QString::fromStdString(
+            encodeUtf8(locatorAt(request.home.latitude, request.home.longitude, LOCATOR_LENGTH)));
     }
-    spec.targets = std::move(input.targets);
+    request.targets = std::move(input.targets);
 
-    if (const auto failure = map::writeBeamMap(options->output, spec)) {
+    if (const auto failure = map::writeBeamMap(options->output, request)) {
         messages.say("cannot write the map '" + escapedForTerminal(options->output.toStdString()) +
                      "': " + failure->toStdString());
         return finishOutput(out, messages, EXIT_PROBLEM, EXIT_PROBLEM);

@@ -14,12 +14,12 @@ namespace {
 
 constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180;
 
-MapSpec romeWith(std::vector<MapTarget> targets) {
-    MapSpec spec;
-    spec.home = gridCentre(U"JN61FV");
-    spec.homeLocator = QStringLiteral("JN61FV");
-    spec.targets = std::move(targets);
-    return spec;
+MapRequest romeWith(std::vector<MapTarget> targets) {
+    MapRequest request;
+    request.home = gridCentre(U"JN61FV");
+    request.homeLocator = QStringLiteral("JN61FV");
+    request.targets = std::move(targets);
+    return request;
 }
 
 bool isPathRed(QRgb pixel) {
@@ -44,9 +44,9 @@ class TargetPath : public ::testing::TestWithParam<PathCase> {};
 // within the window's rounding to whole degrees and kilometres and its slightly smaller sphere.
 TEST_P(TargetPath, RunsAlongTheBearingOutToTheDistance) {
     const GridPosition target = gridCentre(GetParam().locator);
-    const MapSpec spec = romeWith({{target, QString()}});
-    const QImage image = renderBeamMap(spec);
-    const MapGeometry geometry(spec);
+    const MapRequest request = romeWith({{target, QString()}});
+    const QImage image = renderBeamMap(request);
+    const MapGeometry geometry(request);
 
     const DecodedLocator from = decodeLocator(std::u32string_view(U"JN61FV"));
     const DecodedLocator to = decodeLocator(std::u32string_view(GetParam().locator).substr(0, 6));
@@ -82,9 +82,9 @@ INSTANTIATE_TEST_SUITE_P(Targets, TargetPath,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BeamMap, LandIsLandAndTheOceanIsNot) {
-    const MapSpec spec = romeWith({});
-    const QImage image = renderBeamMap(spec);
-    const MapGeometry geometry(spec);
+    const MapRequest request = romeWith({});
+    const QImage image = renderBeamMap(request);
+    const MapGeometry geometry(request);
     const auto colourAt = [&](GridPosition position) {
         const QPointF at = geometry.toPicture(position);
         return QColor(image.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())));
@@ -103,10 +103,10 @@ TEST(BeamMap, LandIsLandAndTheOceanIsNot) {
 // Land that holds the antipode lies outside its outline on the map: a station in the South
 // Pacific has Africa's and Europe's antipodes in the ocean and land around its rim.
 TEST(BeamMap, LandAroundTheAntipodeFillsOutToTheRim) {
-    MapSpec spec = romeWith({});
-    spec.home = {-41.9, -167.5};  // Rome's antipode
-    const QImage image = renderBeamMap(spec);
-    const MapGeometry geometry(spec);
+    MapRequest request = romeWith({});
+    request.home = {-41.9, -167.5};  // Rome's antipode
+    const QImage image = renderBeamMap(request);
+    const MapGeometry geometry(request);
     const auto colourAt = [&](GridPosition position) {
         return QColor(image.pixel(geometry.toPicture(position).toPoint()));
     };
@@ -119,12 +119,12 @@ TEST(BeamMap, LandAroundTheAntipodeFillsOutToTheRim) {
 // At 200 % the picture has twice the pixels each way and the path stays as narrow in logical
 // pixels: drawn anew, not scaled up.
 TEST(BeamMap, TwiceTheDevicePixelsIsAsSharp) {
-    const MapSpec spec = romeWith({{gridCentre(U"PM95TQ"), QStringLiteral("Tokyo")}});
-    const QImage single = renderBeamMap(spec, 1);
-    const QImage twice = renderBeamMap(spec, 2);
+    const MapRequest request = romeWith({{gridCentre(U"PM95TQ"), QStringLiteral("Tokyo")}});
+    const QImage single = renderBeamMap(request, 1);
+    const QImage twice = renderBeamMap(request, 2);
     ASSERT_EQ(twice.width(), 2 * single.width());
-    const MapGeometry geometry(spec);
-    const QPointF end = geometry.toPicture(spec.targets.front().position);
+    const MapGeometry geometry(request);
+    const QPointF end = geometry.toPicture(request.targets.front().position);
     int redSingle = 0;
     int redTwice = 0;
     for (int y = 0; y < twice.height(); ++y) {
@@ -149,11 +149,11 @@ class Greyline : public ::testing::TestWithParam<UtcTime> {};
 // Where the sun stands overhead is day, its antipode night, and the terminator runs where the
 // sun's centre is 0.833 degrees below the horizon.
 TEST_P(Greyline, ShadesTheNightSideAndDrawsTheTerminator) {
-    MapSpec spec = romeWith({});
-    const QImage day = renderBeamMap(spec);
-    spec.greyline = GetParam();
-    const QImage shaded = renderBeamMap(spec);
-    const MapGeometry geometry(spec);
+    MapRequest request = romeWith({});
+    const QImage day = renderBeamMap(request);
+    request.greyline = GetParam();
+    const QImage shaded = renderBeamMap(request);
+    const MapGeometry geometry(request);
     const double moment = julianDay(GetParam());
     const GridPosition sun = subsolarPoint(moment);
     const GridPosition night{-sun.latitude, sun.longitude > 0 ? sun.longitude - 180 : sun.longitude + 180};
@@ -191,9 +191,9 @@ INSTANTIATE_TEST_SUITE_P(Moments, Greyline,
                                            UtcTime{{2026, 3, 20}, 12, 0}));
 
 TEST(BeamMap, WritesAllOrNothing) {
-    const MapSpec spec = romeWith({});
-    EXPECT_TRUE(writeBeamMap(QStringLiteral("/nonexistent-folder/map.png"), spec).has_value());
-    EXPECT_TRUE(writeBeamMap(QStringLiteral("map.gif"), spec).has_value());
+    const MapRequest request = romeWith({});
+    EXPECT_TRUE(writeBeamMap(QStringLiteral("/nonexistent-folder/map.png"), request).has_value());
+    EXPECT_TRUE(writeBeamMap(QStringLiteral("map.gif"), request).has_value());
 }
 
 }  // namespace
