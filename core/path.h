@@ -26,10 +26,10 @@ struct PathResult {
 /// meridian, 270 for identical points (the course offset puts the second a hair to the west).
 /// Identical points are 1 km apart within about 38.1 degrees of the equator and 0 km beyond.
 ///
-/// Accepts any finite values and never traps: a step that would divide by zero or take the square
-/// root of a negative number is skipped, and the steps after it go on. Only points that no
-/// well-formed locator decodes to can reach such a step, and then the results may be infinite or
-/// not a number.
+/// Accepts any values and never traps: a step that would divide by zero or take the square root of
+/// a negative number is skipped, and the steps after it go on. Only points that no well-formed
+/// locator decodes to can reach such a step, and then the results may be infinite or not a
+/// number; an infinite or not-a-number argument gives results that are not a number.
 PathResult computePath(double lat1, double lon1, double lat2, double lon2);
 
 }  // namespace velmoro

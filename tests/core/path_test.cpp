@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "core/calculation_run.h"
 #include "core/locator.h"
@@ -83,6 +84,10 @@ TEST(ComputePath, SurvivesPointsNoLocatorDecodesTo) {
         {0, 0, 0, 180},         {0, 0, 0, 0},          {0, -0.0001, 0, 0},
         {1e300, 0, -1e300, 1},  {0, 1e308, 0, -1e308}, {45, 0.0001, 45, -0.0001},
         {-0.0, -0.0, 0.0, 0.0},
+        // Not finite at all: the contract promises no trap, and UndefinedBehaviorSanitizer checks it.
+        {std::numeric_limits<double>::quiet_NaN(), 0, 45, 9},
+        {41.9, std::numeric_limits<double>::infinity(), 45, 9},
+        {-std::numeric_limits<double>::infinity(), 0, 45, -std::numeric_limits<double>::infinity()},
     };
     int nonFinite = 0;
     for (const auto& in : inputs) {
