@@ -42,7 +42,8 @@ constexpr std::string_view HELP =
     "                   (default beam-map.png)\n"
     "  --size PIXELS    width and height, 200 to 10000 (default 1000)\n"
     "  --range KM       the distance at the rim (default: out to the antipode)\n"
-    "  --grid           the Maidenhead fields, and the squares on ranges up to 3000 km\n"
+    "  --grid           the Maidenhead fields, and the squares on ranges up to\n"
+    "                   3000 km\n"
     "  --long-path      also each long path, dashed\n"
     "  --greyline [YYYY-MM-DDTHH:MMZ]  the night side shaded at that moment (default:\n"
     "                   now), the twilight band lighter, the terminator as a line and\n"
@@ -54,13 +55,15 @@ constexpr std::string_view HELP =
     "Land and borders: Natural Earth (public domain), by way of world-atlas (ISC).\n"
     "\n"
     "Exit status: 0 when the map was written with every target, 1 when a target or a\n"
-    "log line was left out or the map could not be written, 2 for a wrong command line.\n"
+    "log line was left out or the map could not be written, 2 for a wrong command\n"
+    "line.\n"
     "\n"
     "Examples:\n"
     "  $ velmoro-map --home JN61FV -o rome.png IO91WM=London FN20XR=New\\ York\n"
     "  $ velmoro-map --home JN61FV --long-path --grid -o rome.pdf PM95TQ\n"
     "  $ velmoro-map --log station.adi -o contacts.svg\n"
-    "  $ velmoro-map --home JN61FV --greyline 2026-12-21T16:00Z -o dusk.png QF56OD=Sydney\n";
+    "  $ velmoro-map --home JN61FV --greyline 2026-12-21T16:00Z -o dusk.png \\\n"
+    "        QF56OD=Sydney\n";
 
 struct MapOptions {
     std::optional<std::string_view> home;
