@@ -70,7 +70,8 @@ class LineProjector {
 public:
     explicit LineProjector(const MapGeometry& geometry) : geometry_(geometry) {}
 
-    /// The projected line; `broken` tells where it jumps across the antipode.
+    /// Appends the projected line to `path`; where it crosses the antipode it breaks off and takes
+    /// up again on the other side.
     void project(const GeoLine& line, QPainterPath& path, bool closed) const {
         if (line.empty()) {
             return;
