@@ -37,10 +37,7 @@ void appendFixed(std::string& out, double value, int decimals) {
 
 void appendWhole(std::string& out, long value) {
     char digits[24];
-    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    const std::size_t start = out.size();
-    out.resize(start + static_cast<std::size_t>(end - digits));
-    std::copy(static_cast<const char*>(digits), end, out.data() + start);
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 /// A whole number of the window's figures, or "??????" where the arithmetic gave none.

@@ -80,17 +80,15 @@ bool decodeUtf8(std::string_view bytes, Text& text) {
 }
 
 void appendUtf8(std::string& out, std::u32string_view text) {
-    // Locators and numbers are ASCII: their leading ASCII run is copied in one go.
+    // Locators and numbers are ASCII: a short leading ASCII run goes in with one append.
+    constexpr std::size_t SHORT_RUN = 32;
+    char run[SHORT_RUN];
     std::size_t ascii = 0;
-    while (ascii < text.size() && text[ascii] < 0x80) {
+    while (ascii < text.size() && ascii < SHORT_RUN && text[ascii] < 0x80) {
+        run[ascii] = static_cast<char>(text[ascii]);
         ++ascii;
     }
-    const std::size_t start = out.size();
-    out.resize(start + ascii);
-    char* const copy = out.data() + start;
-    for (std::size_t i = 0; i < ascii; ++i) {
-        copy[i] = static_cast<char>(text[i]);
-    }
+    out.append(run, ascii);
     for (char32_t c : text.substr(ascii)) {
         if (c > LAST_CODE_POINT || (c >= FIRST_SURROGATE && c <= LAST_SURROGATE)) {
             c = REPLACEMENT_CHARACTER;
