@@ -1,10 +1,28 @@
 #include "cli/options.h"
 
 #include <ctime>
+#include <optional>
+
+#include "cli/output.h"
 
 namespace velmoro::cli {
 
 namespace {
+
+/// The value of an option given as "--name VALUE" or "--name=VALUE", or nothing when `arg` is not
+/// that option. A missing value leaves `missing` set.
+std::optional<std::string_view> optionValue(std::span<const std::string_view> args, std::size_t& i,
+                                            std::string_view name, bool& missing) {
+    const std::string_view arg = args[i];
+    if (arg == name) {
+        missing = i + 1 == args.size();
+        return missing ? std::string_view() : args[++i];
+    }
+    if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
+        return arg.substr(name.size() + 1);
+    }
+    return std::nullopt;
+}
 
 /// A negative number such as -12.5 is a value, not an option.
 bool looksNumeric(std::string_view arg) {
@@ -57,6 +75,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             continue;
         }
         std::string error;
+        bool missing = false;
         if (arg == "-") {
             readStandardInput = true;
         } else if (arg == "--") {
@@ -79,40 +98,28 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             error = chooseMode(Options::Mode::ToLocator);
         } else if (arg == "--sun") {
             error = chooseMode(Options::Mode::Sun);
-        } else if (arg == "--date" || arg.starts_with("--date=")) {
-            std::string_view value;
-            if (arg == "--date") {
-                if (i + 1 == args.size()) {
-                    return std::string("--date needs a value: YYYY-MM-DD");
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(std::string_view("--date=").size());
+        } else if (const auto date = optionValue(args, i, "--date", missing)) {
+            if (missing) {
+                return std::string("--date needs a value: YYYY-MM-DD");
             }
             std::string problem;
-            const auto date = readDate(std::string(value), problem);
-            if (!date) {
-                return "--date '" + std::string(value) + "': " + problem;
+            const auto read = readDate(std::string(*date), problem);
+            if (!read) {
+                return "--date '" + escapedForTerminal(*date) + "': " + problem;
             }
-            options.date = *date;
+            options.date = *read;
             dateGiven = true;
-        } else if (arg == "--precision" || arg.starts_with("--precision=")) {
-            std::string_view value;
-            if (arg == "--precision") {
-                if (i + 1 == args.size()) {
-                    return std::string("--precision needs a value: 4, 6 or 8");
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(std::string_view("--precision=").size());
+        } else if (const auto value = optionValue(args, i, "--precision", missing)) {
+            if (missing) {
+                return std::string("--precision needs a value: 4, 6 or 8");
             }
-            if (value != "4" && value != "6" && value != "8") {
-                return "--precision takes 4, 6 or 8, not '" + std::string(value) + "'";
+            if (*value != "4" && *value != "6" && *value != "8") {
+                return "--precision takes 4, 6 or 8, not '" + escapedForTerminal(*value) + "'";
             }
-            options.precision = static_cast<std::size_t>(value[0] - '0');
+            options.precision = static_cast<std::size_t>((*value)[0] - '0');
             precisionGiven = true;
         } else {
-            return "unknown option '" + std::string(arg) + "'";
+            return "unknown option '" + escapedForTerminal(arg) + "'";
         }
         if (!error.empty()) {
             return error;

@@ -117,7 +117,7 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
             options.grid = true;
         } else if (arg == "--long-path") {
             options.longPath = true;
-        } else if (named("--greyline") || arg == "--greyline") {
+        } else if (named("--greyline")) {
             // The moment is optional: the next argument is it when it starts with a digit, as no
             // locator does.
             std::string moment;
