@@ -1,7 +1,6 @@
 #include "geo/grid.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -132,14 +131,6 @@ std::variant<DecimalDegrees, DegreesProblem> readDecimalDegrees(std::string_view
         return DegreesProblem::OutOfRange;
     }
     return degrees;
-}
-
-double toDouble(const DecimalDegrees& degrees) {
-    const std::string digits = std::string(degrees.whole.empty() ? "0" : degrees.whole) + "." +
-                               std::string(degrees.fraction) + "0";
-    double value = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return degrees.negative ? -value : value;
 }
 
 Text locatorAt(const DecimalDegrees& latitude, const DecimalDegrees& longitude,

@@ -47,9 +47,6 @@ enum class DegreesProblem {
 /// The result refers to `text`.
 std::variant<DecimalDegrees, DegreesProblem> readDecimalDegrees(std::string_view text, int limit);
 
-/// The value of decimal degrees as the nearest double.
-double toDouble(const DecimalDegrees& degrees);
-
 /// The locator of `length` characters (4, 6 or 8) of the cell that holds a point given as decimal
 /// degrees read with the limits 90 and 180; the cell is decided exactly, with the conventions of
 /// locatorAt.

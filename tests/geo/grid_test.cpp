@@ -167,11 +167,5 @@ INSTANTIATE_TEST_SUITE_P(
                              DegreesProblem::OutOfRange}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DecimalDegrees, ConvertToTheNearestDouble) {
-    EXPECT_EQ(toDouble(std::get<DecimalDegrees>(readDecimalDegrees("-65.40", 90))), -65.4);
-    EXPECT_EQ(toDouble(std::get<DecimalDegrees>(readDecimalDegrees("+.5", 90))), 0.5);
-    EXPECT_EQ(toDouble(std::get<DecimalDegrees>(readDecimalDegrees("180", 180))), 180);
-}
-
 }  // namespace
 }  // namespace velmoro
