@@ -28,10 +28,34 @@ const char* modeOption(Options::Mode mode) {
     return "";
 }
 
+constexpr std::string_view UNIT_NAMES = "km, mi or nmi";
+
 }  // namespace
 
-std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
+std::optional<DistanceUnit> readDistanceUnit(std::string_view name) {
+    if (name == "km") {
+        return DistanceUnit::Kilometre;
+    }
+    if (name == "mi") {
+        return DistanceUnit::StatuteMile;
+    }
+    if (name == "nmi") {
+        return DistanceUnit::NauticalMile;
+    }
+    return std::nullopt;
+}
+
+std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args,
+                                                std::optional<std::string_view> unitsVariable) {
     Options options;
+    // Both sources are checked, so a wrong default shows up even where the command line wins.
+    std::optional<DistanceUnit> unitsFromVariable;
+    if (unitsVariable) {
+        unitsFromVariable = readDistanceUnit(*unitsVariable);
+        if (unitsFromVariable) {
+            options.units = *unitsFromVariable;
+        }
+    }
     bool modeChosen = false;
     bool precisionGiven = false;
     bool dateGiven = false;
@@ -88,6 +112,16 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             }
             options.date = *read;
             dateGiven = true;
+        } else if (const OptionValue units = reader.value("--units")) {
+            if (units.missing) {
+                return "--units needs a value: " + std::string(UNIT_NAMES);
+            }
+            const auto unit = readDistanceUnit(units.text);
+            if (!unit) {
+                return "--units '" + escapedForTerminal(units.text) + "': takes " +
+                       std::string(UNIT_NAMES);
+            }
+            options.units = *unit;
         } else if (const OptionValue precision = reader.value("--precision")) {
             if (precision.missing) {
                 return std::string("--precision needs a value: 4, 6 or 8");
@@ -107,6 +141,10 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     }
     if (options.help || options.version) {
         return options;
+    }
+    if (unitsVariable && !unitsFromVariable) {
+        return std::string(UNITS_VARIABLE) + " '" + escapedForTerminal(*unitsVariable) +
+               "': takes " + std::string(UNIT_NAMES);
     }
 
     const bool windowFigures = options.mode == Options::Mode::Window;
