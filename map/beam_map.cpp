@@ -23,6 +23,7 @@ constexpr double DISK_RADIUS = 0.41;     // of the picture's size: room for the 
 constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a little more room above
 constexpr double LONGEST_STEP_PX = 2.5;  // projected edges longer than this follow the great circle
 constexpr int DEEPEST_SPLIT = 12;        // halvings of one edge at most
+constexpr int MINUTES_PER_HOUR = 60;
 
 // Colours: the dial's blue for the compass, the needle's pure red for the paths.
 const QColor OCEAN = OCEAN_COLOUR;
@@ -244,9 +245,8 @@ GeoLine smallCircle(GridPosition centre, double angleDeg) {
 /// The night side at the moment of request.greyline: the twilight band lighter, the night darker,
 /// each from its boundary's points in the projection, and the terminator as a line.
 void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector,
-                   const UtcTime& moment) {
+                   GridPosition sun) {
     constexpr double QUARTER_TURN_DEG = 90;
-    const GridPosition sun = subsolarPoint(julianDay(moment));
     const GridPosition antisolar = antipodeOf(sun);
     const GridPosition mapAntipode = antipodeOf(geometry.projection().centre());
     const double rim = geometry.projection().rimKm() * geometry.scale();
@@ -269,8 +269,7 @@ void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LinePro
     painter.strokePath(terminator, QPen(TERMINATOR_COLOUR, 1.2 * geometry.radius() / 400));
 }
 
-void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, const UtcTime& moment) {
-    const GridPosition sun = subsolarPoint(julianDay(moment));
+void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, GridPosition sun) {
     if (geometry.projection().distanceKm(sun) > geometry.rangeKm()) {
         return;
     }
@@ -449,11 +448,17 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
     QPainterPath disk;
     disk.addEllipse(geometry.centre(), geometry.radius(), geometry.radius());
     painter.fillPath(disk, OCEAN);
+    // Where the sun stands overhead, from the same table of the date as velmoro-path --sun.
+    std::optional<GridPosition> sun;
+    if (request.greyline) {
+        const UtcTime& moment = *request.greyline;
+        sun = SunTable(moment.date).overhead(moment.hour * MINUTES_PER_HOUR + moment.minute);
+    }
     painter.save();
     painter.setClipPath(disk);
     paintLand(painter, geometry, projector);
-    if (request.greyline) {
-        paintGreyline(painter, geometry, projector, *request.greyline);
+    if (sun) {
+        paintGreyline(painter, geometry, projector, *sun);
     }
     if (request.grid) {
         paintGrid(painter, geometry, projector);
@@ -465,8 +470,8 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
     painter.setBrush(Qt::white);
     painter.drawEllipse(geometry.centre(), 3.5 * unit, 3.5 * unit);
     painter.restore();
-    if (request.greyline) {
-        paintSubsolarPoint(painter, geometry, *request.greyline);
+    if (sun) {
+        paintSubsolarPoint(painter, geometry, *sun);
     }
     paintTargetMarks(painter, geometry, request);
     paintCompassRing(painter, geometry);
