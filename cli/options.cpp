@@ -105,7 +105,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             std::string problem;
             const auto read = readDate(std::string(*date), problem);
             if (!read) {
-                return "--date '" + escapedForTerminal(*date) + "': " + problem;
+                return "--date '" + escapedForTerminal(*date) + "': " + escapedForTerminal(problem);
             }
             options.date = *read;
             dateGiven = true;

@@ -1,11 +1,10 @@
 #include "map/beam_map.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <array>
@@ -488,8 +487,12 @@ QImage renderBeamMap(const MapRequest& request, qreal devicePixelRatio) {
     return image;
 }
 
-std::optional<MapFormat> formatOf(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
+std::optional<MapFormat> formatOf(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const QString suffix = QString::fromLatin1(path.substr(dot + 1)).toLower();
     if (suffix == QLatin1String("png")) {
         return MapFormat::Png;
     }
@@ -502,28 +505,20 @@ std::optional<MapFormat> formatOf(const QString& path) {
     return std::nullopt;
 }
 
-std::optional<QString> writeBeamMap(const QString& path, const MapRequest& request) {
-    const auto format = formatOf(path);
-    if (!format) {
-        return QStringLiteral("the file's extension says no format: .png, .svg or .pdf");
-    }
-    // Written beside the file and renamed over it once complete: never a half-written map.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    switch (*format) {
+std::optional<QByteArray> encodeBeamMap(const MapRequest& request, MapFormat format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    switch (format) {
         case MapFormat::Png: {
-            if (!renderBeamMap(request).save(&file, "PNG")) {
-                file.cancelWriting();
-                return file.error() != QFileDevice::NoError ? file.errorString()
-                                                            : QStringLiteral("PNG encoding failed");
+            if (!renderBeamMap(request).save(&buffer, "PNG")) {
+                return std::nullopt;
             }
             break;
         }
         case MapFormat::Svg: {
             QSvgGenerator svg;
-            svg.setOutputDevice(&file);
+            svg.setOutputDevice(&buffer);
             svg.setSize(QSize(request.size, request.size));
             svg.setViewBox(QRect(0, 0, request.size, request.size));
             svg.setTitle(QStringLiteral("Beam map from %1").arg(request.homeLocator));
@@ -533,7 +528,7 @@ std::optional<QString> writeBeamMap(const QString& path, const MapRequest& reque
             break;
         }
         case MapFormat::Pdf: {
-            QPdfWriter pdf(&file);
+            QPdfWriter pdf(&buffer);
             pdf.setTitle(QStringLiteral("Beam map from %1").arg(request.homeLocator));
             pdf.setPageSize(QPageSize(QSizeF(request.size, request.size), QPageSize::Point));
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -545,10 +540,8 @@ std::optional<QString> writeBeamMap(const QString& path, const MapRequest& reque
             break;
         }
     }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
+    buffer.close();
+    return bytes;
 }
 
 }  // namespace velmoro::map

@@ -3,12 +3,14 @@
 // with QPainter to PNG, SVG or PDF.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "geo/projection.h"
@@ -74,10 +76,11 @@ QImage renderBeamMap(const MapRequest& request, qreal devicePixelRatio = 1);
 
 /// The output formats, by a file's extension.
 enum class MapFormat { Png, Svg, Pdf };
-std::optional<MapFormat> formatOf(const QString& path);
+/// The format a file name's extension (.png, .svg or .pdf, in any case) names, or none.
+std::optional<MapFormat> formatOf(std::string_view path);
 
-/// Writes the map to `path` in its format, all or nothing: the file appears only once it is
-/// complete. Returns the reason when it cannot be written.
-std::optional<QString> writeBeamMap(const QString& path, const MapRequest& request);
+/// The whole map in a format, encoded in memory, ready to be written; none when it could not be
+/// encoded.
+std::optional<QByteArray> encodeBeamMap(const MapRequest& request, MapFormat format);
 
 }  // namespace velmoro::map

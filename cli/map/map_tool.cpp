@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/output.h"
+#include "cli/output_file.h"
 #include "core/text.h"
 #include "logs/adif.h"
 #include "logs/edi.h"
@@ -67,7 +68,7 @@ constexpr std::string_view HELP =
 
 struct MapOptions {
     std::optional<std::string_view> home;
-    QString output = QStringLiteral("beam-map.png");
+    std::string output = "beam-map.png";  ///< the bytes of the path as given
     int size = 1000;
     std::optional<double> rangeKm;
     bool grid = false;
@@ -133,7 +134,9 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                 std::string problem;
                 options.greyline = readUtcTime(moment, problem);
                 if (!options.greyline) {
-                    error = "--greyline '" + escapedForTerminal(moment) + "': " + problem;
+                    // The problem quotes the part of the moment it could not read, as given.
+                    error = "--greyline '" + escapedForTerminal(moment) + "': " +
+                            escapedForTerminal(problem);
                     return std::nullopt;
                 }
             }
@@ -147,7 +150,7 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
             if (!path) {
                 return std::nullopt;
             }
-            options.output = QString::fromUtf8(path->data(), static_cast<qsizetype>(path->size()));
+            options.output = std::string(*path);
             if (!map::formatOf(options.output)) {
                 error = "the output '" + escapedForTerminal(*path) +
                         "' names no format: end it in .png, .svg or .pdf";
@@ -430,6 +433,9 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         }
     }
     if (!options->home) {
+        if (!options->log) {
+            return usage("no home given: give --home LOCATOR");
+        }
         if (!input.logHome) {
             return usage("give --home LOCATOR: the log names no own locator");
         }
@@ -439,9 +445,11 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     }
     request.targets = std::move(input.targets);
 
-    if (const auto failure = map::writeBeamMap(options->output, request)) {
-        messages.say("cannot write the map '" + escapedForTerminal(options->output.toStdString()) +
-                     "': " + failure->toStdString());
+    const auto bytes = map::encodeBeamMap(request, *map::formatOf(options->output));
+    const auto failure = bytes ? writeWholeFile(options->output, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
+                               : std::optional<std::string>("the picture could not be encoded");
+    if (failure) {
+        messages.say("cannot write the map '" + escapedForTerminal(options->output) + "': " + *failure);
         return finishOutput(out, messages, EXIT_PROBLEM, EXIT_PROBLEM);
     }
     return finishOutput(out, messages, input.problems ? EXIT_PROBLEM : EXIT_OK, EXIT_PROBLEM);
