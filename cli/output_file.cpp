@@ -64,8 +64,9 @@ std::optional<Destination> followLinks(std::string path, std::string& problem) {
         }
         const std::size_t slash = path.rfind('/');
         // A relative link is read from the folder the link itself is in.
-        path = named.starts_with('/') || slash == std::string::npos ? named
-                                                                     : path.substr(0, slash + 1) + named;
+        path = named.starts_with('/') || slash == std::string::npos
+                   ? named
+                   : path.substr(0, slash + 1) + named;
     }
     problem = reasonOf(ELOOP);
     return std::nullopt;
@@ -104,8 +105,8 @@ std::optional<std::string> writeInto(const std::string& path, std::string_view b
 
 std::optional<std::string> replaceWhole(const Destination& destination, std::string_view bytes) {
     const std::size_t slash = destination.path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string()
-                                                          : destination.path.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : destination.path.substr(0, slash + 1);
     const std::string name = destination.path.substr(slash == std::string::npos ? 0 : slash + 1);
     std::string temporary = folder + "." + name + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);

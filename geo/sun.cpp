@@ -165,7 +165,8 @@ SunTable::SunTable(const CivilDate& date)
         minuteSun_[minute] = sun;
         minuteSiderealHours_[minute] =
             ln_get_mean_sidereal_time(startJulianDay_ + seconds / SECONDS_PER_DAY);
-        minuteSiderealRad_[minute] = minuteSiderealHours_[minute] * HOURS_TO_DEGREES * RADIANS_PER_DEGREE;
+        minuteSiderealRad_[minute] =
+            minuteSiderealHours_[minute] * HOURS_TO_DEGREES * RADIANS_PER_DEGREE;
         minuteRightAscensionRad_[minute] = sun.rightAscensionDeg * RADIANS_PER_DEGREE;
         minuteSinDeclination_[minute] = std::sin(sun.declinationDeg * RADIANS_PER_DEGREE);
         minuteCosDeclination_[minute] = std::cos(sun.declinationDeg * RADIANS_PER_DEGREE);
@@ -176,9 +177,11 @@ SunTable::SunAt SunTable::sunAt(double seconds) const {
     const double at = seconds / (SAMPLE_MINUTES * 60.0);
     const std::size_t i = std::min(static_cast<std::size_t>(at), samples_.size() - 2);
     const double t = at - static_cast<double>(i);
-    const double ra = std::remainder(samples_[i + 1].rightAscensionDeg - samples_[i].rightAscensionDeg, 360.0);
+    const double ra =
+        std::remainder(samples_[i + 1].rightAscensionDeg - samples_[i].rightAscensionDeg, 360.0);
     return {samples_[i].rightAscensionDeg + t * ra,
-            samples_[i].declinationDeg + t * (samples_[i + 1].declinationDeg - samples_[i].declinationDeg)};
+            samples_[i].declinationDeg +
+                t * (samples_[i + 1].declinationDeg - samples_[i].declinationDeg)};
 }
 
 double SunTable::altitudeDeg(GridPosition place, double seconds) const {
@@ -233,7 +236,9 @@ std::vector<SunTable::Sky> SunTable::skyOver(GridPosition place) const {
             ++minute;
             continue;
         }
-        const Sky here = sine > riseSine ? Sky::Day : sine > twilightSine ? Sky::Twilight : Sky::Night;
+        const Sky here = sine > riseSine       ? Sky::Day
+                         : sine > twilightSine ? Sky::Twilight
+                                               : Sky::Night;
         const double ahead = std::floor(clearance / change);
         const int last = static_cast<int>(std::min<double>(MINUTES_PER_DAY, minute + ahead));
         std::fill(sky.begin() + minute, sky.begin() + last + 1, here);

@@ -100,10 +100,10 @@ private:
 
     CivilDate date_;
     double startJulianDay_;
-    std::vector<SunAt> samples_;              ///< every SAMPLE_MINUTES, from midnight to midnight
-    std::vector<SunAt> minuteSun_;            ///< interpolated, every minute
-    std::vector<double> minuteSiderealHours_; ///< mean sidereal time at Greenwich, every minute
-    std::vector<double> minuteSiderealRad_;   ///< the same in radians, for the quick estimate
+    std::vector<SunAt> samples_;               ///< every SAMPLE_MINUTES, from midnight to midnight
+    std::vector<SunAt> minuteSun_;             ///< interpolated, every minute
+    std::vector<double> minuteSiderealHours_;  ///< mean sidereal time at Greenwich, every minute
+    std::vector<double> minuteSiderealRad_;    ///< the same in radians, for the quick estimate
     std::vector<double> minuteRightAscensionRad_;
     std::vector<double> minuteSinDeclination_;
     std::vector<double> minuteCosDeclination_;

@@ -1,8 +1,8 @@
 #include "map/beam_map.h"
 
 #include <QBuffer>
-#include <QFontMetricsF>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -151,8 +151,8 @@ GridPosition antipodeOf(GridPosition position) {
 
 /// A round step for range rings: between three and eight rings out to the rim.
 double ringStepKm(double rangeKm) {
-    for (double step : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 2.5, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0,
-                        200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
+    for (double step : {0.1,  0.2,  0.25,  0.5,   1.0,   2.0,   2.5,    5.0,    10.0,   20.0,
+                        25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
         if (rangeKm / step <= 8) {
             return step;
         }
@@ -346,7 +346,8 @@ public:
           cells_(static_cast<std::size_t>(cellsPerSide_) * cellsPerSide_) {}
 
     bool insideDisc(const QRectF& box) const {
-        for (const QPointF& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        for (const QPointF& corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
             if (distance(corner, centre_) > freeRadius_) {
                 return false;
             }
@@ -375,7 +376,8 @@ private:
     template <typename Visit>
     void forCells(const QRectF& box, Visit visit) const {
         const auto cell = [&](double at) {
-            return std::clamp(static_cast<int>(std::floor(at / PLACE_CELL_PX)), 0, cellsPerSide_ - 1);
+            return std::clamp(static_cast<int>(std::floor(at / PLACE_CELL_PX)), 0,
+                              cellsPerSide_ - 1);
         };
         for (int row = cell(box.top()); row <= cell(box.bottom()); ++row) {
             for (int column = cell(box.left()); column <= cell(box.right()); ++column) {
@@ -393,7 +395,8 @@ private:
 /// A text's box of its measured size, centred on a point.
 PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double padding) {
     const QFontMetricsF metrics(font);
-    const QSizeF size(metrics.horizontalAdvance(text) + 2 * padding, metrics.height() + 2 * padding);
+    const QSizeF size(metrics.horizontalAdvance(text) + 2 * padding,
+                      metrics.height() + 2 * padding);
     return {text, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), font};
 }
 
@@ -407,7 +410,8 @@ void layOutRingLabels(const MapGeometry& geometry, MapLabels& labels, TakenSpace
         const QString text = roundKilometres(km);
         const double r = km * geometry.scale();
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
-        const QPointF topLeft = geometry.centre() + QPointF(3 * unit, -r - 2 * unit - size.height());
+        const QPointF topLeft =
+            geometry.centre() + QPointF(3 * unit, -r - 2 * unit - size.height());
         labels.rings.push_back({text, QRectF(topLeft, size), font});
         space.take(labels.rings.back().box);
     }
@@ -417,7 +421,8 @@ void layOutRingLabels(const MapGeometry& geometry, MapLabels& labels, TakenSpace
 /// its corners.
 bool boxWithinCell(const MapGeometry& geometry, const QRectF& box, double south, double west,
                    double height, double width) {
-    for (const QPointF& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+    for (const QPointF& corner :
+         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
         const PlanePoint plane{(corner.x() - geometry.centre().x()) / geometry.scale(),
                                (geometry.centre().y() - corner.y()) / geometry.scale()};
         const GridPosition at = geometry.projection().inverse(plane);
@@ -461,8 +466,10 @@ void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace&
                 continue;
             }
             const QString name = QString(QChar('A' + east)) + QChar('A' + north);
-            const PlacedText text = textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit);
-            placeGridName(geometry, text, centre.latitude - 5, centre.longitude - 10, 10, 20, labels, space);
+            const PlacedText text =
+                textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit);
+            placeGridName(geometry, text, centre.latitude - 5, centre.longitude - 10, 10, 20,
+                          labels, space);
         }
     }
     if (!squares) {
@@ -494,7 +501,8 @@ void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace&
             const double angle = bearing * 360.0 / SAMPLE_BEARINGS * RADIANS_PER_DEGREE;
             const PlanePoint plane{km * std::sin(angle), km * std::cos(angle)};
             const GridPosition at = projection.inverse(plane);
-            const int column = std::clamp(static_cast<int>(std::floor((at.longitude + 180) / 2)), 0, COLUMNS - 1);
+            const int column =
+                std::clamp(static_cast<int>(std::floor((at.longitude + 180) / 2)), 0, COLUMNS - 1);
             const int row = std::clamp(static_cast<int>(std::floor(at.latitude + 90)), 0, ROWS - 1);
             Sighting& sighting = seen[column * ROWS + row];
             if (!sighting.centreInRange) {
@@ -552,8 +560,14 @@ void layOutTargetLabels(const MapRequest& request, const MapGeometry& geometry, 
         for (double reach : REACHES) {
             const double gap = (TARGET_POINT_RADIUS + LABEL_GAP * reach) * unit;
             for (const auto& [dx, dy] : std::span(AROUND).subspan(1)) {
-                const QPointF corner(at.x() + dx * gap + (dx > 0 ? 0 : dx < 0 ? -size.width() : -size.width() / 2),
-                                     at.y() + dy * gap + (dy > 0 ? 0 : dy < 0 ? -size.height() : -size.height() / 2));
+                const QPointF corner(at.x() + dx * gap +
+                                         (dx > 0   ? 0
+                                          : dx < 0 ? -size.width()
+                                                   : -size.width() / 2),
+                                     at.y() + dy * gap +
+                                         (dy > 0   ? 0
+                                          : dy < 0 ? -size.height()
+                                                   : -size.height() / 2));
                 const QRectF box(corner, size);
                 if (space.isFree(box)) {
                     space.take(box);

@@ -137,8 +137,8 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                 options.greyline = readUtcTime(moment, problem);
                 if (!options.greyline) {
                     // The problem quotes the part of the moment it could not read, as given.
-                    error = "--greyline '" + escapedForTerminal(moment) + "': " +
-                            escapedForTerminal(problem);
+                    error = "--greyline '" + escapedForTerminal(moment) +
+                            "': " + escapedForTerminal(problem);
                     return std::nullopt;
                 }
             }
@@ -448,10 +448,14 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     request.targets = std::move(input.targets);
 
     const auto bytes = map::encodeBeamMap(request, *map::formatOf(options->output));
-    const auto failure = bytes ? writeWholeFile(options->output, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
-                               : std::optional<std::string>("the picture could not be encoded");
+    const auto failure =
+        bytes ? writeWholeFile(
+                    options->output,
+                    std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
+              : std::optional<std::string>("the picture could not be encoded");
     if (failure) {
-        messages.say("cannot write the map '" + escapedForTerminal(options->output) + "': " + *failure);
+        messages.say("cannot write the map '" + escapedForTerminal(options->output) +
+                     "': " + *failure);
         return finishOutput(out, messages, EXIT_PROBLEM, EXIT_PROBLEM);
     }
     return finishOutput(out, messages, input.problems ? EXIT_PROBLEM : EXIT_OK, EXIT_PROBLEM);

@@ -23,16 +23,16 @@ struct Place {
 // Around Europe from Rome, where London, Paris, Berlin and Turin lie a few pixels apart on the
 // world map.
 const std::vector<Place> EUROPE{
-    {U"IO91WM", "London"}, {U"JO62QM", "Berlin"},  {U"JN35TB", "Turin"},  {U"JN18EU", "Paris"},
-    {U"JN45OL", "Milan"},  {U"JN58TD", "Munich"},  {U"JN88EF", "Vienna"}, {U"JN33AP", "Nice"},
+    {U"IO91WM", "London"}, {U"JO62QM", "Berlin"},  {U"JN35TB", "Turin"},   {U"JN18EU", "Paris"},
+    {U"JN45OL", "Milan"},  {U"JN58TD", "Munich"},  {U"JN88EF", "Vienna"},  {U"JN33AP", "Nice"},
     {U"JN54MM", "Venice"}, {U"JN63GW", "Ancona"},  {U"JM77GH", "Palermo"}, {U"KN04FR", "Sofia"},
-    {U"JN95VA", "Zagreb"}, {U"JN76", "Ljubljana"}, {U"JO31", "Essen"},   {U"JO01", "Bruges"}};
+    {U"JN95VA", "Zagreb"}, {U"JN76", "Ljubljana"}, {U"JO31", "Essen"},     {U"JO01", "Bruges"}};
 
 // Stations round Rome a few kilometres apart, as a VHF contest log holds them.
 const std::vector<Place> AROUND_ROME{
-    {U"JN61FV", "I0ABC"}, {U"JN61FW", "IK0DEF"},   {U"JN61EV", "IZ0GHI"}, {U"JN61GV", "IW0JKL"},
-    {U"JN61FU", "I0MNO"}, {U"JN61GU", "IU0PQR/P"}, {U"JN61EW", "IK0STU"}, {U"JN62AA", "I0VWX"},
-    {U"JN51WV", "IZ0YZA"}, {U"JN61HX", "IK0BCD"},  {U"JN61DT", "IZ0EFG"}, {U"JN61FV55", "IW0HIJ"}};
+    {U"JN61FV", "I0ABC"},  {U"JN61FW", "IK0DEF"},   {U"JN61EV", "IZ0GHI"}, {U"JN61GV", "IW0JKL"},
+    {U"JN61FU", "I0MNO"},  {U"JN61GU", "IU0PQR/P"}, {U"JN61EW", "IK0STU"}, {U"JN62AA", "I0VWX"},
+    {U"JN51WV", "IZ0YZA"}, {U"JN61HX", "IK0BCD"},   {U"JN61DT", "IZ0EFG"}, {U"JN61FV55", "IW0HIJ"}};
 
 MapRequest requestFrom(const char32_t* home, std::optional<double> rangeKm, bool grid,
                        const std::vector<Place>& places) {
@@ -106,8 +106,9 @@ TEST_P(LabelLayout, NoTextOverlapsAnotherAPointOrTheCompassRing) {
                                   std::clamp(point.y(), text.box.top(), text.box.bottom()));
             EXPECT_GE(distance(nearest, point), pointRadius) << text.text.toStdString();
         }
-        const auto own = std::find_if(labels.targets.begin(), labels.targets.end(),
-                                      [&](const PlacedText& text) { return text.text == target.label; });
+        const auto own =
+            std::find_if(labels.targets.begin(), labels.targets.end(),
+                         [&](const PlacedText& text) { return text.text == target.label; });
         if (own != labels.targets.end()) {
             const QPointF nearest(std::clamp(point.x(), own->box.left(), own->box.right()),
                                   std::clamp(point.y(), own->box.top(), own->box.bottom()));
@@ -129,8 +130,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
 
 TEST(LabelLayout, LondonBerlinAndTurinOnTheWorldMapEachGetALabel) {
-    const MapRequest request = requestFrom(
-        U"JN61FV", std::nullopt, false, {{U"IO91WM", "London"}, {U"JO62QM", "Berlin"}, {U"JN35TB", "Turin"}});
+    const MapRequest request =
+        requestFrom(U"JN61FV", std::nullopt, false,
+                    {{U"IO91WM", "London"}, {U"JO62QM", "Berlin"}, {U"JN35TB", "Turin"}});
     const MapGeometry geometry(request);
     const MapLabels labels = layOutLabels(request, geometry);
     ASSERT_EQ(labels.targets.size(), 3u);
@@ -169,7 +171,8 @@ TEST(LabelLayout, LabelsWithNoRoomAreCountedAndTheSameStationIsLabelledOnce) {
     const MapRequest request = requestFrom(U"JN61FV", std::nullopt, false, crowd);
     const MapLabels labels = layOutLabels(request, MapGeometry(request));
     EXPECT_GT(labels.targetsLeftOut, 0);
-    EXPECT_EQ(labels.targets.size() + static_cast<std::size_t>(labels.targetsLeftOut), calls.size());
+    EXPECT_EQ(labels.targets.size() + static_cast<std::size_t>(labels.targetsLeftOut),
+              calls.size());
 }
 
 struct GridCase {
@@ -195,7 +198,8 @@ TEST_P(GridNames, NameTheCellsTheyStandIn) {
             {(middle.x() - geometry.centre().x()) / geometry.scale(),
              (geometry.centre().y() - middle.y()) / geometry.scale()});
         const Text locator = locatorAt(at.latitude, at.longitude, 4);
-        const std::string expected(locator.begin(), locator.begin() + static_cast<long>(name.size()));
+        const std::string expected(locator.begin(),
+                                   locator.begin() + static_cast<long>(name.size()));
         if (name.size() == 4) {
             EXPECT_EQ(name, expected);
         }
@@ -207,16 +211,19 @@ TEST_P(GridNames, NameTheCellsTheyStandIn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ranges, GridNames,
-    ::testing::Values(GridCase{"World", U"JN61FV", std::nullopt, {"JN", "IO", "FN", "PM"}},
-                      GridCase{"Range800", U"JN61FV", 800.0, {"JN", "JN61", "JN45", "JN58", "JM77"}},
-                      GridCase{"Range100", U"JN61FV", 100.0, {"JN61", "JN62", "JN52"}},
-                      GridCase{"Range5", U"JN61FV", 5.0, {"JN61"}},
-                      GridCase{"Range5OnASquareCorner", U"JN62AA", 5.0, {"JN62", "JN52", "JN51", "JN61"}}),
+    ::testing::Values(
+        GridCase{"World", U"JN61FV", std::nullopt, {"JN", "IO", "FN", "PM"}},
+        GridCase{"Range800", U"JN61FV", 800.0, {"JN", "JN61", "JN45", "JN58", "JM77"}},
+        GridCase{"Range100", U"JN61FV", 100.0, {"JN61", "JN62", "JN52"}},
+        GridCase{"Range5", U"JN61FV", 5.0, {"JN61"}},
+        GridCase{"Range5OnASquareCorner", U"JN62AA", 5.0, {"JN62", "JN52", "JN51", "JN61"}}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
 
 TEST(ShownLabel, ControlCharactersShowAsTheirPictures) {
     const std::pair<QString, QString> cases[] = {
-        {QStringLiteral("Lon\x01" "don"), QStringLiteral("Lon\u2401don")},
+        {QStringLiteral("Lon\x01"
+                        "don"),
+         QStringLiteral("Lon\u2401don")},
         {QStringLiteral("\x1b[31mRED"), QStringLiteral("\u241b[31mRED")},
         {QStringLiteral("tab\there\nline"), QStringLiteral("tab\u2409here\u240aline")},
         {QStringLiteral("DEL\x7f"), QStringLiteral("DEL\u2421")},
