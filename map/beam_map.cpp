@@ -475,6 +475,19 @@ void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace&
     if (!squares) {
         return;
     }
+    // Squares are named once a square at the station's own latitude holds its name: on ranges
+    // where they are narrower, the names would fill only the squares nearer the equator.
+    const QFont squareFont = fontOfSize(8 * unit);
+    const QSizeF nameSize = textAt(QStringLiteral("MM00"), squareFont, {}, TEXT_PADDING * unit).box.size();
+    const GridPosition home = projection.centre();
+    const double squareWidth = distance(geometry.toPicture(GridPosition{home.latitude, home.longitude - 1}),
+                                        geometry.toPicture(GridPosition{home.latitude, home.longitude + 1}));
+    const double squareHeight = distance(
+        geometry.toPicture(GridPosition{std::max(-90.0, home.latitude - 0.5), home.longitude}),
+        geometry.toPicture(GridPosition{std::min(90.0, home.latitude + 0.5), home.longitude}));
+    if (squareWidth < nameSize.width() || squareHeight < nameSize.height()) {
+        return;
+    }
     // A square whose centre is in range is named there; one only partly in view, in the middle of
     // the samples of the disc that fall in it.
     constexpr int COLUMNS = 180;  // squares two degrees wide
@@ -511,7 +524,6 @@ void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace&
             }
         }
     }
-    const QFont squareFont = fontOfSize(8 * unit);
     for (const auto& [index, sighting] : seen) {
         const int column = index / ROWS;
         const int row = index % ROWS;
