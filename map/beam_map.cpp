@@ -478,10 +478,12 @@ void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace&
     // Squares are named once a square at the station's own latitude holds its name: on ranges
     // where they are narrower, the names would fill only the squares nearer the equator.
     const QFont squareFont = fontOfSize(8 * unit);
-    const QSizeF nameSize = textAt(QStringLiteral("MM00"), squareFont, {}, TEXT_PADDING * unit).box.size();
+    const QSizeF nameSize =
+        textAt(QStringLiteral("MM00"), squareFont, {}, TEXT_PADDING * unit).box.size();
     const GridPosition home = projection.centre();
-    const double squareWidth = distance(geometry.toPicture(GridPosition{home.latitude, home.longitude - 1}),
-                                        geometry.toPicture(GridPosition{home.latitude, home.longitude + 1}));
+    const double squareWidth =
+        distance(geometry.toPicture(GridPosition{home.latitude, home.longitude - 1}),
+                 geometry.toPicture(GridPosition{home.latitude, home.longitude + 1}));
     const double squareHeight = distance(
         geometry.toPicture(GridPosition{std::max(-90.0, home.latitude - 0.5), home.longitude}),
         geometry.toPicture(GridPosition{std::min(90.0, home.latitude + 0.5), home.longitude}));
