@@ -63,6 +63,12 @@ std::string locatorMessage(int number, std::u32string_view locator, const Locato
 
 }  // namespace
 
+Calculator::Calculator(const Options& options) : options_(options) {
+    if (options_.mode == Options::Mode::Sun) {
+        sun_ = std::make_shared<const SunTable>(options_.date);
+    }
+}
+
 bool Calculator::compute(std::span<const std::u32string_view> fields, std::string& out,
                          std::vector<std::string>& problems) const {
     switch (options_.mode) {
@@ -233,11 +239,11 @@ bool Calculator::sun(std::u32string_view locator1, std::u32string_view locator2,
     }
     const GridPosition from = gridCentre(locator1);
     const GridPosition to = gridCentre(locator2);
-    appendSunDay(out, sunDay(from, options_.date));
+    appendSunDay(out, sun_->day(from));
     out += '\t';
-    appendSunDay(out, sunDay(to, options_.date));
+    appendSunDay(out, sun_->day(to));
     out += '\t';
-    const std::vector<MinuteSpan> spans = greylineSpans(from, to, options_.date);
+    const std::vector<MinuteSpan> spans = sun_->greyline(from, to);
     if (spans.empty()) {
         out += "none";
     }

@@ -2,6 +2,7 @@
 // figures come from the core; this only formats them.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,7 +14,7 @@ namespace velmoro::cli {
 
 class Calculator {
 public:
-    explicit Calculator(const Options& options) : options_(options) {}
+    explicit Calculator(const Options& options);
 
     /// Appends the result columns of one record, from exactly options.fieldCount() fields as the
     /// window's fields would hold them (locators upper-cased, as typing leaves them), to `out` and returns true; or appends what is wrong to `problems` and returns false.
@@ -36,6 +37,7 @@ private:
                    std::vector<std::string>& problems) const;
 
     Options options_;
+    std::shared_ptr<const SunTable> sun_;  ///< the date's sun, for --sun: the same for every record
 };
 
 }  // namespace velmoro::cli

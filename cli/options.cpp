@@ -108,7 +108,8 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             std::string problem;
             const auto read = readDate(std::string(date.text), problem);
             if (!read) {
-                return "--date '" + escapedForTerminal(date.text) + "': " + problem;
+                return "--date '" + escapedForTerminal(date.text) + "': " +
+                       escapedForTerminal(problem);
             }
             options.date = *read;
             dateGiven = true;

@@ -6,6 +6,7 @@
 #include <libnova/sidereal_time.h>
 #include <libnova/transform.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -54,53 +55,20 @@ ln_equ_posn sunOfDate(double julianDay) {
     return ofDate;
 }
 
-/// The sun's right ascension and declination over one day, every SAMPLE_MINUTES, interpolated.
-class SunOverDay {
-public:
-    explicit SunOverDay(double startJulianDay) : start_(startJulianDay) {
-        for (std::size_t i = 0; i < samples_.size(); ++i) {
-            samples_[i] = sunOfDate(start_ + i * SAMPLE_MINUTES / double(MINUTES_PER_DAY));
-        }
-    }
-
-    /// The sun's altitude at a place, `seconds` after the day's start.
-    double altitude(GridPosition place, double seconds) const {
-        const double at = seconds / (SAMPLE_MINUTES * 60.0);
-        const std::size_t i = std::min(static_cast<std::size_t>(at), samples_.size() - 2);
-        const double t = at - static_cast<double>(i);
-        ln_equ_posn sun{};
-        double ra = samples_[i + 1].ra - samples_[i].ra;
-        ra = std::remainder(ra, 360.0);
-        sun.ra = samples_[i].ra + t * ra;
-        sun.dec = samples_[i].dec + t * (samples_[i + 1].dec - samples_[i].dec);
-        ln_lnlat_posn observer{place.longitude, place.latitude};
-        ln_hrz_posn horizon{};
-        ln_get_hrz_from_equ(&sun, &observer, start_ + seconds / SECONDS_PER_DAY, &horizon);
-        return horizon.alt;
-    }
-
-private:
-    double start_;
-    std::array<ln_equ_posn, MINUTES_PER_DAY / SAMPLE_MINUTES + 1> samples_{};
-};
-
 double dayStart(const CivilDate& date) {
     return julianDay({date, 0, 0});
 }
 
-/// The moment in (from, to) where the altitude crosses `level`, found by halving.
-double crossing(const SunOverDay& sun, GridPosition place, double from, double to, double level) {
-    const bool rising = sun.altitude(place, from) < level;
-    while (to - from > BISECTION_SECONDS) {
-        const double middle = (from + to) / 2;
-        if ((sun.altitude(place, middle) < level) == rising) {
-            from = middle;
-        } else {
-            to = middle;
-        }
-    }
-    return (from + to) / 2;
-}
+constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180;
+constexpr int SAMPLES_PER_DAY = MINUTES_PER_DAY / SAMPLE_MINUTES + 1;
+// The quick estimate of sin(altitude) differs from libnova's own by rounding alone, far below
+// this; within it of a boundary, libnova decides.
+constexpr double ESTIMATE_MARGIN = 1e-9;
+// How fast the hour angle can turn, radians a minute: the sidereal day's 0.2507 degrees a minute
+// less the sun's own eastward motion, rounded up.
+constexpr double HOUR_ANGLE_RATE = 0.2507 * RADIANS_PER_DEGREE;
+// How fast the declination can change, radians a minute: at most 0.4 degrees a day, rounded up.
+constexpr double DECLINATION_RATE = 0.0003 * RADIANS_PER_DEGREE;
 
 }  // namespace
 
@@ -177,24 +145,138 @@ GridPosition subsolarPoint(double julianDay) {
     return {sun.dec, std::remainder(sun.ra - greenwich, 360.0)};
 }
 
-SunDay sunDay(GridPosition place, const CivilDate& date) {
-    const SunOverDay sun(dayStart(date));
+SunTable::SunTable(const CivilDate& date)
+    : date_(date), startJulianDay_(dayStart(date)), samples_(SAMPLES_PER_DAY) {
+    for (std::size_t i = 0; i < samples_.size(); ++i) {
+        const ln_equ_posn sun =
+            sunOfDate(startJulianDay_ + i * SAMPLE_MINUTES / double(MINUTES_PER_DAY));
+        samples_[i] = {sun.ra, sun.dec};
+    }
+    const std::size_t minutes = MINUTES_PER_DAY + 1;
+    minuteSun_.resize(minutes);
+    minuteSiderealHours_.resize(minutes);
+    minuteSiderealRad_.resize(minutes);
+    minuteRightAscensionRad_.resize(minutes);
+    minuteSinDeclination_.resize(minutes);
+    minuteCosDeclination_.resize(minutes);
+    for (std::size_t minute = 0; minute < minutes; ++minute) {
+        const double seconds = minute * 60.0;
+        const SunAt sun = sunAt(seconds);
+        minuteSun_[minute] = sun;
+        minuteSiderealHours_[minute] =
+            ln_get_mean_sidereal_time(startJulianDay_ + seconds / SECONDS_PER_DAY);
+        minuteSiderealRad_[minute] =
+            minuteSiderealHours_[minute] * HOURS_TO_DEGREES * RADIANS_PER_DEGREE;
+        minuteRightAscensionRad_[minute] = sun.rightAscensionDeg * RADIANS_PER_DEGREE;
+        minuteSinDeclination_[minute] = std::sin(sun.declinationDeg * RADIANS_PER_DEGREE);
+        minuteCosDeclination_[minute] = std::cos(sun.declinationDeg * RADIANS_PER_DEGREE);
+    }
+}
+
+SunTable::SunAt SunTable::sunAt(double seconds) const {
+    const double at = seconds / (SAMPLE_MINUTES * 60.0);
+    const std::size_t i = std::min(static_cast<std::size_t>(at), samples_.size() - 2);
+    const double t = at - static_cast<double>(i);
+    const double ra =
+        std::remainder(samples_[i + 1].rightAscensionDeg - samples_[i].rightAscensionDeg, 360.0);
+    return {samples_[i].rightAscensionDeg + t * ra,
+            samples_[i].declinationDeg +
+                t * (samples_[i + 1].declinationDeg - samples_[i].declinationDeg)};
+}
+
+double SunTable::altitudeDeg(GridPosition place, double seconds) const {
+    const SunAt at = sunAt(seconds);
+    ln_equ_posn sun{at.rightAscensionDeg, at.declinationDeg};
+    ln_lnlat_posn observer{place.longitude, place.latitude};
+    ln_hrz_posn horizon{};
+    ln_get_hrz_from_equ(&sun, &observer, startJulianDay_ + seconds / SECONDS_PER_DAY, &horizon);
+    return horizon.alt;
+}
+
+double SunTable::minuteAltitudeDeg(GridPosition place, int minute) const {
+    // libnova's ln_get_hrz_from_equ is exactly this with the sidereal time it works out itself.
+    ln_equ_posn sun{minuteSun_[minute].rightAscensionDeg, minuteSun_[minute].declinationDeg};
+    ln_lnlat_posn observer{place.longitude, place.latitude};
+    ln_hrz_posn horizon{};
+    ln_get_hrz_from_equ_sidereal_time(&sun, &observer, minuteSiderealHours_[minute], &horizon);
+    return horizon.alt;
+}
+
+std::vector<SunTable::Sky> SunTable::skyOver(GridPosition place) const {
+    const auto skyAt = [](double altitude) {
+        if (altitude > SUNRISE_ALTITUDE_DEG) {
+            return Sky::Day;
+        }
+        if (altitude == SUNRISE_ALTITUDE_DEG) {
+            return Sky::AtRise;
+        }
+        return altitude >= CIVIL_TWILIGHT_ALTITUDE_DEG ? Sky::Twilight : Sky::Night;
+    };
+    // The sine of the altitude, estimated in plain arithmetic, says the sky wherever it lies
+    // clear of both boundaries; and as it changes no faster than the hour angle and declination
+    // turn, it says so for as many minutes ahead as that distance allows.
+    const double riseSine = std::sin(SUNRISE_ALTITUDE_DEG * RADIANS_PER_DEGREE);
+    const double twilightSine = std::sin(CIVIL_TWILIGHT_ALTITUDE_DEG * RADIANS_PER_DEGREE);
+    const double latitude = place.latitude * RADIANS_PER_DEGREE;
+    const double longitude = place.longitude * RADIANS_PER_DEGREE;
+    const double sinLatitude = std::sin(latitude);
+    const double cosLatitude = std::fabs(std::cos(latitude));
+    const double change = cosLatitude * HOUR_ANGLE_RATE + DECLINATION_RATE;
+    std::vector<Sky> sky(MINUTES_PER_DAY + 1);
+    int minute = 0;
+    while (minute <= MINUTES_PER_DAY) {
+        const double hourAngle =
+            minuteSiderealRad_[minute] + longitude - minuteRightAscensionRad_[minute];
+        const double sine = sinLatitude * minuteSinDeclination_[minute] +
+                            cosLatitude * minuteCosDeclination_[minute] * std::cos(hourAngle);
+        const double clearance =
+            std::min(std::fabs(sine - riseSine), std::fabs(sine - twilightSine)) - ESTIMATE_MARGIN;
+        if (clearance <= 0) {
+            sky[minute] = skyAt(minuteAltitudeDeg(place, minute));
+            ++minute;
+            continue;
+        }
+        const Sky here = sine > riseSine       ? Sky::Day
+                         : sine > twilightSine ? Sky::Twilight
+                                               : Sky::Night;
+        const double ahead = std::floor(clearance / change);
+        const int last = static_cast<int>(std::min<double>(MINUTES_PER_DAY, minute + ahead));
+        std::fill(sky.begin() + minute, sky.begin() + last + 1, here);
+        minute = last + 1;
+    }
+    return sky;
+}
+
+SunDay SunTable::day(GridPosition place) const {
+    const std::vector<Sky> sky = skyOver(place);
+    const auto risen = [](Sky s) { return s == Sky::Day || s == Sky::AtRise; };
+    // The moment in (from, to) where the altitude crosses the rise altitude, found by halving.
+    const auto crossing = [&](double from, double to) {
+        const bool rising = altitudeDeg(place, from) < SUNRISE_ALTITUDE_DEG;
+        while (to - from > BISECTION_SECONDS) {
+            const double middle = (from + to) / 2;
+            if ((altitudeDeg(place, middle) < SUNRISE_ALTITUDE_DEG) == rising) {
+                from = middle;
+            } else {
+                to = middle;
+            }
+        }
+        return (from + to) / 2;
+    };
     SunDay day;
     bool everAbove = false;
     bool everBelow = false;
-    double previous = sun.altitude(place, 0);
     for (int minute = 1; minute <= MINUTES_PER_DAY; ++minute) {
+        const bool was = risen(sky[minute - 1]);
+        const bool is = risen(sky[minute]);
+        everAbove = everAbove || is || was;
+        everBelow = everBelow || !is || !was;
         const double seconds = minute * 60.0;
-        const double altitude = sun.altitude(place, seconds);
-        everAbove = everAbove || altitude >= SUNRISE_ALTITUDE_DEG || previous >= SUNRISE_ALTITUDE_DEG;
-        everBelow = everBelow || altitude < SUNRISE_ALTITUDE_DEG || previous < SUNRISE_ALTITUDE_DEG;
-        if (previous < SUNRISE_ALTITUDE_DEG && altitude >= SUNRISE_ALTITUDE_DEG && !day.riseSeconds) {
-            day.riseSeconds = crossing(sun, place, seconds - 60, seconds, SUNRISE_ALTITUDE_DEG);
-        } else if (previous >= SUNRISE_ALTITUDE_DEG && altitude < SUNRISE_ALTITUDE_DEG &&
-                   !day.setSeconds) {
-            day.setSeconds = crossing(sun, place, seconds - 60, seconds, SUNRISE_ALTITUDE_DEG);
+        if (!was && is && !day.riseSeconds) {
+            day.riseSeconds = crossing(seconds - 60, seconds);
+        } else if (was && !is && !day.setSeconds) {
+            day.setSeconds = crossing(seconds - 60, seconds);
         }
-        previous = altitude;
     }
     if (!everBelow) {
         day.kind = SunDay::Kind::PolarDay;
@@ -204,16 +286,13 @@ SunDay sunDay(GridPosition place, const CivilDate& date) {
     return day;
 }
 
-std::vector<MinuteSpan> greylineSpans(GridPosition a, GridPosition b, const CivilDate& date) {
-    const SunOverDay sun(dayStart(date));
-    const auto inGreyline = [&](GridPosition place, double seconds) {
-        const double altitude = sun.altitude(place, seconds);
-        return altitude >= CIVIL_TWILIGHT_ALTITUDE_DEG && altitude <= SUNRISE_ALTITUDE_DEG;
-    };
+std::vector<MinuteSpan> SunTable::greyline(GridPosition a, GridPosition b) const {
+    const std::vector<Sky> skyA = skyOver(a);
+    const std::vector<Sky> skyB = skyOver(b);
+    const auto inGreyline = [](Sky s) { return s == Sky::AtRise || s == Sky::Twilight; };
     std::vector<MinuteSpan> spans;
     for (int minute = 0; minute < MINUTES_PER_DAY; ++minute) {
-        const double seconds = minute * 60.0;
-        if (!inGreyline(a, seconds) || !inGreyline(b, seconds)) {
+        if (!inGreyline(skyA[minute]) || !inGreyline(skyB[minute])) {
             continue;
         }
         if (!spans.empty() && spans.back().last == minute - 1) {
@@ -223,6 +302,23 @@ std::vector<MinuteSpan> greylineSpans(GridPosition a, GridPosition b, const Civi
         }
     }
     return spans;
+}
+
+GridPosition SunTable::overhead(int minute) const {
+    const int at = std::clamp(minute, 0, MINUTES_PER_DAY);
+    const SunAt sun = minuteSun_[at];
+    const double julian = startJulianDay_ + at * 60.0 / SECONDS_PER_DAY;
+    // Overhead where the local sidereal time equals the sun's right ascension.
+    const double greenwich = ln_get_apparent_sidereal_time(julian) * HOURS_TO_DEGREES;
+    return {sun.declinationDeg, std::remainder(sun.rightAscensionDeg - greenwich, 360.0)};
+}
+
+SunDay sunDay(GridPosition place, const CivilDate& date) {
+    return SunTable(date).day(place);
+}
+
+std::vector<MinuteSpan> greylineSpans(GridPosition a, GridPosition b, const CivilDate& date) {
+    return SunTable(date).greyline(a, b);
 }
 
 }  // namespace velmoro

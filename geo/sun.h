@@ -55,7 +55,6 @@ struct SunDay {
     std::optional<double> riseSeconds;
     std::optional<double> setSeconds;
 };
-SunDay sunDay(GridPosition place, const CivilDate& date);
 
 /// The stretches of a UTC date, in whole minutes after midnight, in which both places lie in the
 /// greyline: the sun between 6 and 0.833 degrees below each one's horizon.
@@ -63,6 +62,56 @@ struct MinuteSpan {
     int first;  ///< the first minute in it
     int last;   ///< the last minute in it
 };
+
+/// What the sun does over one UTC date, worked out once and then asked about any number of places:
+/// its position every ten minutes (interpolated between) and the sidereal time of every minute.
+/// Building one costs about as much as a few hundred places' answers; each answer after that is
+/// the same, to the bit, as working the date out afresh for it.
+class SunTable {
+public:
+    explicit SunTable(const CivilDate& date);
+
+    const CivilDate& date() const { return date_; }
+    /// Sunrise and sunset at a place on the table's date.
+    SunDay day(GridPosition place) const;
+    /// The minutes of the table's date in which both places lie in the greyline.
+    std::vector<MinuteSpan> greyline(GridPosition a, GridPosition b) const;
+    /// Where the sun stands overhead at a minute of the date, 0 to 1440.
+    GridPosition overhead(int minute) const;
+
+    /// The sun's altitude at a place, `seconds` after the date's midnight UTC, degrees.
+    double altitudeDeg(GridPosition place, double seconds) const;
+
+private:
+    /// Where the sun stands against a place's horizon at each minute of the date.
+    enum class Sky : unsigned char {
+        Day,       ///< above the rise altitude
+        AtRise,    ///< exactly at it: risen, and in the greyline
+        Twilight,  ///< below it, down to the end of civil twilight
+        Night,     ///< below civil twilight
+    };
+    struct SunAt {
+        double rightAscensionDeg;
+        double declinationDeg;
+    };
+    SunAt sunAt(double seconds) const;
+    double minuteAltitudeDeg(GridPosition place, int minute) const;
+    std::vector<Sky> skyOver(GridPosition place) const;
+
+    CivilDate date_;
+    double startJulianDay_;
+    std::vector<SunAt> samples_;               ///< every SAMPLE_MINUTES, from midnight to midnight
+    std::vector<SunAt> minuteSun_;             ///< interpolated, every minute
+    std::vector<double> minuteSiderealHours_;  ///< mean sidereal time at Greenwich, every minute
+    std::vector<double> minuteSiderealRad_;    ///< the same in radians, for the quick estimate
+    std::vector<double> minuteRightAscensionRad_;
+    std::vector<double> minuteSinDeclination_;
+    std::vector<double> minuteCosDeclination_;
+};
+
+/// One place's sunrise and sunset, with a table of its own; a table serves many places faster.
+SunDay sunDay(GridPosition place, const CivilDate& date);
+/// One pair's greyline minutes, with a table of its own.
 std::vector<MinuteSpan> greylineSpans(GridPosition a, GridPosition b, const CivilDate& date);
 
 }  // namespace velmoro

@@ -1,16 +1,21 @@
 #include "map/beam_map.h"
 
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
+#include <span>
+#include <tuple>
 
 #include "map/world_data.h"
 
@@ -23,6 +28,15 @@ constexpr double DISK_RADIUS = 0.41;     // of the picture's size: room for the 
 constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a little more room above
 constexpr double LONGEST_STEP_PX = 2.5;  // projected edges longer than this follow the great circle
 constexpr int DEEPEST_SPLIT = 12;        // halvings of one edge at most
+constexpr int MINUTES_PER_HOUR = 60;
+constexpr double SQUARE_RANGE_KM = 3000;  // the grid's squares are readable out to this range
+// Sizes in units of a four-hundredth of the disc's radius, as every size on the map.
+constexpr double TARGET_POINT_RADIUS = 2.6;
+constexpr double HOME_MARK_RADIUS = 3.5;
+constexpr double RIM_CLEARANCE = 2.5;  // a text keeps this far inside the rim, clear of its stroke
+constexpr double LABEL_GAP = 2.5;      // between a target's point and its label
+constexpr double TEXT_PADDING = 1;     // around a text's box, so neighbours do not touch
+constexpr double PLACE_CELL_PX = 32;   // cells of the index of taken boxes
 
 // Colours: the dial's blue for the compass, the needle's pure red for the paths.
 const QColor OCEAN = OCEAN_COLOUR;
@@ -137,12 +151,18 @@ GridPosition antipodeOf(GridPosition position) {
 
 /// A round step for range rings: between three and eight rings out to the rim.
 double ringStepKm(double rangeKm) {
-    for (double step : {50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
+    for (double step : {0.1,  0.2,  0.25,  0.5,   1.0,   2.0,   2.5,    5.0,    10.0,   20.0,
+                        25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
         if (rangeKm / step <= 8) {
             return step;
         }
     }
     return 10000;
+}
+
+/// A round distance as the rings and the scale bar show it: 0.25 km, 50 km.
+QString roundKilometres(double km) {
+    return QString::number(km) + QStringLiteral(" km");
 }
 
 QString kilometres(double km) {
@@ -188,7 +208,6 @@ void paintLand(QPainter& painter, const MapGeometry& geometry, const LineProject
 }
 
 void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
-    constexpr double SQUARE_RANGE_KM = 3000;  // squares are readable out to this range
     const bool squares = geometry.rangeKm() <= SQUARE_RANGE_KM;
     const double lonStep = squares ? 2 : 20;
     const double latStep = squares ? 1 : 10;
@@ -207,29 +226,7 @@ void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProject
         }
         projector.project(parallel, lines, false);
     }
-    const double unit = geometry.radius() / 400;
     painter.strokePath(lines, QPen(GRID_GREEN, squares ? 0.5 : 0.8, Qt::DotLine));
-    // Field names at the fields' centres, where they fall within range.
-    painter.setPen(GRID_GREEN);
-    painter.setFont(fontOfSize(9 * unit));
-    for (int east = 0; east < 18; ++east) {
-        for (int north = 0; north < 18; ++north) {
-            const GridPosition centre{-85.0 + north * 10, -170.0 + east * 20};
-            if (geometry.projection().distanceKm(centre) > geometry.rangeKm()) {
-                continue;
-            }
-            // Only where the field is drawn wide enough to hold its name.
-            const QPointF west = geometry.toPicture(GridPosition{centre.latitude, centre.longitude - 5});
-            const QPointF eastward = geometry.toPicture(GridPosition{centre.latitude, centre.longitude + 5});
-            if (distance(west, eastward) < 18 * unit) {
-                continue;
-            }
-            const QString name = QString(QChar('A' + east)) + QChar('A' + north);
-            painter.drawText(QRectF(geometry.toPicture(centre) - QPointF(20 * unit, 8 * unit),
-                                    QSizeF(40 * unit, 16 * unit)),
-                             Qt::AlignCenter, name);
-        }
-    }
 }
 
 /// The ring of positions at an angular distance around a centre, every degree of bearing.
@@ -244,9 +241,8 @@ GeoLine smallCircle(GridPosition centre, double angleDeg) {
 /// The night side at the moment of request.greyline: the twilight band lighter, the night darker,
 /// each from its boundary's points in the projection, and the terminator as a line.
 void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector,
-                   const UtcTime& moment) {
+                   GridPosition sun) {
     constexpr double QUARTER_TURN_DEG = 90;
-    const GridPosition sun = subsolarPoint(julianDay(moment));
     const GridPosition antisolar = antipodeOf(sun);
     const GridPosition mapAntipode = antipodeOf(geometry.projection().centre());
     const double rim = geometry.projection().rimKm() * geometry.scale();
@@ -269,8 +265,7 @@ void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LinePro
     painter.strokePath(terminator, QPen(TERMINATOR_COLOUR, 1.2 * geometry.radius() / 400));
 }
 
-void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, const UtcTime& moment) {
-    const GridPosition sun = subsolarPoint(julianDay(moment));
+void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, GridPosition sun) {
     if (geometry.projection().distanceKm(sun) > geometry.rangeKm()) {
         return;
     }
@@ -286,17 +281,26 @@ void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, const Ut
     painter.drawEllipse(at, 5 * unit, 5 * unit);
 }
 
-void paintRangeRings(QPainter& painter, const MapGeometry& geometry) {
+void paintRangeRings(QPainter& painter, const MapGeometry& geometry, const MapLabels& labels) {
     const double step = ringStepKm(geometry.rangeKm());
-    const double unit = geometry.radius() / 400;
-    painter.setFont(fontOfSize(9 * unit));
+    painter.setPen(QPen(RING_GREY, 0.7, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
     for (double km = step; km < geometry.rangeKm() - step / 4; km += step) {
         const double r = km * geometry.scale();
-        painter.setPen(QPen(RING_GREY, 0.7, Qt::DashLine));
-        painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(geometry.centre(), r, r);
-        painter.setPen(RING_GREY);
-        painter.drawText(geometry.centre() + QPointF(3 * unit, -r - 2 * unit), kilometres(km));
+    }
+    painter.setPen(RING_GREY);
+    for (const PlacedText& text : labels.rings) {
+        painter.setFont(text.font);
+        painter.drawText(text.box, Qt::AlignCenter, text.text);
+    }
+}
+
+void paintGridNames(QPainter& painter, const MapLabels& labels) {
+    painter.setPen(GRID_GREEN);
+    for (const PlacedText& text : labels.grid) {
+        painter.setFont(text.font);
+        painter.drawText(text.box, Qt::AlignCenter, text.text);
     }
 }
 
@@ -326,6 +330,285 @@ void paintCompassRing(QPainter& painter, const MapGeometry& geometry) {
     }
 }
 
+// A place and the eight around it, as steps of a box's size: the corners before the sides.
+constexpr std::array<std::array<int, 2>, 9> AROUND{
+    {{0, 0}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}}};
+
+/// The boxes texts and points already take, and whether a new box is free: inside the disc,
+/// clear of the rim's stroke, and over nothing taken. Boxes are indexed by the cells of a coarse
+/// grid they cover, so that a log of thousands of targets is laid out quickly.
+class TakenSpace {
+public:
+    TakenSpace(const MapGeometry& geometry, int size)
+        : centre_(geometry.centre()),
+          freeRadius_(geometry.radius() - RIM_CLEARANCE * geometry.radius() / 400),
+          cellsPerSide_(std::max(1, static_cast<int>(std::ceil(size / PLACE_CELL_PX)))),
+          cells_(static_cast<std::size_t>(cellsPerSide_) * cellsPerSide_) {}
+
+    bool insideDisc(const QRectF& box) const {
+        for (const QPointF& corner :
+             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+            if (distance(corner, centre_) > freeRadius_) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool isFree(const QRectF& box) const {
+        if (!insideDisc(box)) {
+            return false;
+        }
+        bool free = true;
+        forCells(box, [&](std::vector<QRectF>& cell) {
+            for (const QRectF& taken : cell) {
+                free = free && !taken.intersects(box);
+            }
+        });
+        return free;
+    }
+
+    void take(const QRectF& box) {
+        forCells(box, [&](std::vector<QRectF>& cell) { cell.push_back(box); });
+    }
+
+private:
+    template <typename Visit>
+    void forCells(const QRectF& box, Visit visit) const {
+        const auto cell = [&](double at) {
+            return std::clamp(static_cast<int>(std::floor(at / PLACE_CELL_PX)), 0,
+                              cellsPerSide_ - 1);
+        };
+        for (int row = cell(box.top()); row <= cell(box.bottom()); ++row) {
+            for (int column = cell(box.left()); column <= cell(box.right()); ++column) {
+                visit(cells_[static_cast<std::size_t>(row) * cellsPerSide_ + column]);
+            }
+        }
+    }
+
+    QPointF centre_;
+    double freeRadius_;
+    int cellsPerSide_;
+    mutable std::vector<std::vector<QRectF>> cells_;
+};
+
+/// A text's box of its measured size, centred on a point.
+PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double padding) {
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(text) + 2 * padding,
+                      metrics.height() + 2 * padding);
+    return {text, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), font};
+}
+
+/// The range rings' distances, just above each ring on the way north.
+void layOutRingLabels(const MapGeometry& geometry, MapLabels& labels, TakenSpace& space) {
+    const double unit = geometry.radius() / 400;
+    const double step = ringStepKm(geometry.rangeKm());
+    const QFont font = fontOfSize(9 * unit);
+    const QFontMetricsF metrics(font);
+    for (double km = step; km < geometry.rangeKm() - step / 4; km += step) {
+        const QString text = roundKilometres(km);
+        const double r = km * geometry.scale();
+        const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
+        const QPointF topLeft =
+            geometry.centre() + QPointF(3 * unit, -r - 2 * unit - size.height());
+        labels.rings.push_back({text, QRectF(topLeft, size), font});
+        space.take(labels.rings.back().box);
+    }
+}
+
+/// Whether a box on the picture lies wholly within a grid cell of the Earth, by the positions of
+/// its corners.
+bool boxWithinCell(const MapGeometry& geometry, const QRectF& box, double south, double west,
+                   double height, double width) {
+    for (const QPointF& corner :
+         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
+        const PlanePoint plane{(corner.x() - geometry.centre().x()) / geometry.scale(),
+                               (geometry.centre().y() - corner.y()) / geometry.scale()};
+        const GridPosition at = geometry.projection().inverse(plane);
+        const double east = std::remainder(at.longitude - west - width / 2, 360.0) + width / 2;
+        if (at.latitude < south || at.latitude > south + height || east < 0 || east > width) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// A cell's name at its place or, where that is taken (by the station's own mark), beside it;
+/// only where the name fits inside the cell.
+void placeGridName(const MapGeometry& geometry, const PlacedText& text, double south, double west,
+                   double height, double width, MapLabels& labels, TakenSpace& space) {
+    for (double step : {0.6, 1.2}) {
+        for (const auto& [dx, dy] : AROUND) {
+            const QRectF box =
+                text.box.translated(dx * step * text.box.width(), dy * step * text.box.height());
+            if (space.isFree(box) && boxWithinCell(geometry, box, south, west, height, width)) {
+                space.take(box);
+                labels.grid.push_back({text.text, box, text.font});
+                return;
+            }
+        }
+    }
+}
+
+/// The grid's names: each field's two letters at its centre, where the centre is in range; where
+/// squares are drawn, each square's four characters in the middle of the part of it in view. A
+/// name is left out where it does not fit inside its cell.
+void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace& space) {
+    const double unit = geometry.radius() / 400;
+    const AzimuthalEquidistant& projection = geometry.projection();
+    const bool squares = geometry.rangeKm() <= SQUARE_RANGE_KM;
+    const QFont fieldFont = squares ? fontOfSize(11 * unit, true) : fontOfSize(9 * unit);
+    for (int east = 0; east < 18; ++east) {
+        for (int north = 0; north < 18; ++north) {
+            const GridPosition centre{-85.0 + north * 10, -170.0 + east * 20};
+            if (projection.distanceKm(centre) > geometry.rangeKm()) {
+                continue;
+            }
+            const QString name = QString(QChar('A' + east)) + QChar('A' + north);
+            const PlacedText text =
+                textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit);
+            placeGridName(geometry, text, centre.latitude - 5, centre.longitude - 10, 10, 20,
+                          labels, space);
+        }
+    }
+    if (!squares) {
+        return;
+    }
+    // Squares are named once a square at the station's own latitude holds its name: on ranges
+    // where they are narrower, the names would fill only the squares nearer the equator.
+    const QFont squareFont = fontOfSize(8 * unit);
+    const QSizeF nameSize =
+        textAt(QStringLiteral("MM00"), squareFont, {}, TEXT_PADDING * unit).box.size();
+    const GridPosition home = projection.centre();
+    const double squareWidth =
+        distance(geometry.toPicture(GridPosition{home.latitude, home.longitude - 1}),
+                 geometry.toPicture(GridPosition{home.latitude, home.longitude + 1}));
+    const double squareHeight = distance(
+        geometry.toPicture(GridPosition{std::max(-90.0, home.latitude - 0.5), home.longitude}),
+        geometry.toPicture(GridPosition{std::min(90.0, home.latitude + 0.5), home.longitude}));
+    if (squareWidth < nameSize.width() || squareHeight < nameSize.height()) {
+        return;
+    }
+    // A square whose centre is in range is named there; one only partly in view, in the middle of
+    // the samples of the disc that fall in it.
+    constexpr int COLUMNS = 180;  // squares two degrees wide
+    constexpr int ROWS = 180;     // and one degree high
+    constexpr int SAMPLE_RINGS = 24;
+    constexpr int SAMPLE_BEARINGS = 72;
+    struct Sighting {
+        QPointF sum;
+        int count = 0;
+        bool centreInRange = false;
+    };
+    std::map<int, Sighting> seen;
+    for (int column = 0; column < COLUMNS; ++column) {
+        for (int row = 0; row < ROWS; ++row) {
+            const GridPosition centre{-89.5 + row, -179.0 + 2 * column};
+            if (projection.distanceKm(centre) <= geometry.rangeKm()) {
+                seen[column * ROWS + row] = {geometry.toPicture(centre), 1, true};
+            }
+        }
+    }
+    for (int ring = 1; ring <= SAMPLE_RINGS; ++ring) {
+        const double km = geometry.rangeKm() * ring / SAMPLE_RINGS;
+        for (int bearing = 0; bearing < SAMPLE_BEARINGS; ++bearing) {
+            const double angle = bearing * 360.0 / SAMPLE_BEARINGS * RADIANS_PER_DEGREE;
+            const PlanePoint plane{km * std::sin(angle), km * std::cos(angle)};
+            const GridPosition at = projection.inverse(plane);
+            const int column =
+                std::clamp(static_cast<int>(std::floor((at.longitude + 180) / 2)), 0, COLUMNS - 1);
+            const int row = std::clamp(static_cast<int>(std::floor(at.latitude + 90)), 0, ROWS - 1);
+            Sighting& sighting = seen[column * ROWS + row];
+            if (!sighting.centreInRange) {
+                sighting.sum += geometry.toPicture(plane);
+                ++sighting.count;
+            }
+        }
+    }
+    for (const auto& [index, sighting] : seen) {
+        const int column = index / ROWS;
+        const int row = index % ROWS;
+        const QString name = QString(QChar('A' + column / 10)) + QChar('A' + row / 10) +
+                             QChar('0' + column % 10) + QChar('0' + row % 10);
+        const PlacedText text =
+            textAt(name, squareFont, sighting.sum / sighting.count, TEXT_PADDING * unit);
+        placeGridName(geometry, text, -90.0 + row, -180.0 + 2 * column, 1, 2, labels, space);
+    }
+}
+
+/// Each target's label at the first free place around its point: the four corners first, then
+/// the sides, each a little farther out if all are taken.
+void layOutTargetLabels(const MapRequest& request, const MapGeometry& geometry, MapLabels& labels,
+                        TakenSpace& space) {
+    const double unit = geometry.radius() / 400;
+    std::vector<QPointF> points;
+    for (const MapTarget& target : request.targets) {
+        if (geometry.projection().distanceKm(target.position) <= geometry.rangeKm()) {
+            points.push_back(geometry.toPicture(target.position));
+            const QPointF corner(TARGET_POINT_RADIUS * unit, TARGET_POINT_RADIUS * unit);
+            space.take(QRectF(points.back() - corner, points.back() + corner));
+        } else {
+            points.push_back(QPointF(qQNaN(), qQNaN()));
+        }
+    }
+
+    constexpr std::array<double, 3> REACHES{1, 2.5, 4.5};
+    const QFont font = fontOfSize(9 * unit);
+    const QFontMetricsF metrics(font);
+    std::set<std::tuple<QString, double, double>> shown;
+    for (std::size_t i = 0; i < request.targets.size(); ++i) {
+        const QPointF at = points[i];
+        if (std::isnan(at.x()) || request.targets[i].label.isEmpty()) {
+            continue;
+        }
+        const QString text = shownLabel(request.targets[i].label);
+        // The same station at the same place, as a log holds it once for each contact, is
+        // labelled once.
+        if (!shown.insert({text, at.x(), at.y()}).second) {
+            continue;
+        }
+        const QSizeF size(metrics.horizontalAdvance(text) + 2 * TEXT_PADDING * unit,
+                          metrics.height() + 2 * TEXT_PADDING * unit);
+        bool placed = false;
+        for (double reach : REACHES) {
+            const double gap = (TARGET_POINT_RADIUS + LABEL_GAP * reach) * unit;
+            for (const auto& [dx, dy] : std::span(AROUND).subspan(1)) {
+                const QPointF corner(at.x() + dx * gap +
+                                         (dx > 0   ? 0
+                                          : dx < 0 ? -size.width()
+                                                   : -size.width() / 2),
+                                     at.y() + dy * gap +
+                                         (dy > 0   ? 0
+                                          : dy < 0 ? -size.height()
+                                                   : -size.height() / 2));
+                const QRectF box(corner, size);
+                if (space.isFree(box)) {
+                    space.take(box);
+                    labels.targets.push_back({text, box, font});
+                    placed = true;
+                    break;
+                }
+            }
+            if (placed) {
+                break;
+            }
+        }
+        if (!placed) {
+            ++labels.targetsLeftOut;
+        }
+    }
+}
+
+/// The legend's note of the labels left out, if any.
+QString leftOutNote(int count) {
+    if (count == 0) {
+        return {};
+    }
+    return count == 1 ? QStringLiteral(" — 1 label left out: no room")
+                      : QStringLiteral(" — %1 labels left out: no room").arg(count);
+}
+
 void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
     const double unit = geometry.radius() / 400;
     const AzimuthalEquidistant& projection = geometry.projection();
@@ -351,24 +634,28 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapReque
     }
 }
 
-/// The targets' points and labels, over the rim too, so that no label is cut.
-void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
+/// The targets' points and labels.
+void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapRequest& request,
+                      const MapLabels& labels) {
     const double unit = geometry.radius() / 400;
-    painter.setFont(fontOfSize(9 * unit));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(TARGET_INK);
     for (const MapTarget& target : request.targets) {
         if (geometry.projection().distanceKm(target.position) > geometry.rangeKm()) {
             continue;
         }
-        const QPointF at = geometry.toPicture(target.position);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(TARGET_INK);
-        painter.drawEllipse(at, 2.6 * unit, 2.6 * unit);
-        painter.setPen(TARGET_INK);
-        painter.drawText(at + QPointF(4 * unit, -4 * unit), target.label);
+        painter.drawEllipse(geometry.toPicture(target.position), TARGET_POINT_RADIUS * unit,
+                            TARGET_POINT_RADIUS * unit);
+    }
+    painter.setPen(TARGET_INK);
+    for (const PlacedText& text : labels.targets) {
+        painter.setFont(text.font);
+        painter.drawText(text.box, Qt::AlignCenter, text.text);
     }
 }
 
-void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
+void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const MapRequest& request,
+                        int labelsLeftOut) {
     const double unit = geometry.radius() / 400;
     const GridPosition home = request.home;
     const QString coordinates =
@@ -383,7 +670,7 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
     painter.setFont(fontOfSize(11 * unit));
     painter.drawText(QPointF(14 * unit, 44 * unit),
                      coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
-                         kilometres(geometry.rangeKm()));
+                         kilometres(geometry.rangeKm()) + leftOutNote(labelsLeftOut));
     if (request.greyline) {
         const UtcTime& moment = *request.greyline;
         painter.drawText(QPointF(14 * unit, 60 * unit),
@@ -413,10 +700,50 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
         painter.drawLine(start + QPointF(x, -5 * unit), start + QPointF(x, 0));
     }
     painter.setFont(fontOfSize(10 * unit));
-    painter.drawText(start + QPointF(0, -8 * unit), kilometres(km));
+    painter.drawText(start + QPointF(0, -8 * unit), roundKilometres(km));
 }
 
 }  // namespace
+
+MapLabels layOutLabels(const MapRequest& request, const MapGeometry& geometry) {
+    MapLabels labels;
+    TakenSpace space(geometry, request.size);
+    const double unit = geometry.radius() / 400;
+    const QPointF home(HOME_MARK_RADIUS * unit, HOME_MARK_RADIUS * unit);
+    space.take(QRectF(geometry.centre() - home, geometry.centre() + home));
+    layOutRingLabels(geometry, labels, space);
+    // The targets' labels come before the grid's names, which fill the room they leave.
+    layOutTargetLabels(request, geometry, labels, space);
+    if (request.grid) {
+        layOutGridNames(geometry, labels, space);
+    }
+    return labels;
+}
+
+QString shownLabel(const QString& label) {
+    constexpr char16_t CONTROL_PICTURES = 0x2400;  // U+2400 + c pictures control character c
+    constexpr char16_t DELETE_PICTURE = 0x2421;
+    QString shown;
+    shown.reserve(label.size());
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        const QChar c = label[i];
+        if (c.unicode() < 0x20) {
+            shown += QChar(static_cast<char16_t>(CONTROL_PICTURES + c.unicode()));
+        } else if (c.unicode() == 0x7F) {
+            shown += QChar(DELETE_PICTURE);
+        } else if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
+            shown += QChar(QChar::ReplacementCharacter);
+        } else if (c.isHighSurrogate() && i + 1 < label.size() && label[i + 1].isLowSurrogate()) {
+            shown += c;
+            shown += label[++i];
+        } else if (c.isSurrogate()) {
+            shown += QChar(QChar::ReplacementCharacter);
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
 MapGeometry::MapGeometry(const MapRequest& request)
     : projection_(request.home),
@@ -442,6 +769,7 @@ QPointF MapGeometry::onRim(double bearingDeg) const {
 void paintBeamMap(QPainter& painter, const MapRequest& request) {
     const MapGeometry geometry(request);
     const LineProjector projector(geometry);
+    const MapLabels labels = layOutLabels(request, geometry);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(QRectF(0, 0, request.size, request.size), Qt::white);
@@ -449,28 +777,35 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
     QPainterPath disk;
     disk.addEllipse(geometry.centre(), geometry.radius(), geometry.radius());
     painter.fillPath(disk, OCEAN);
+    // Where the sun stands overhead, from the same table of the date as velmoro-path --sun.
+    std::optional<GridPosition> sun;
+    if (request.greyline) {
+        const UtcTime& moment = *request.greyline;
+        sun = SunTable(moment.date).overhead(moment.hour * MINUTES_PER_HOUR + moment.minute);
+    }
     painter.save();
     painter.setClipPath(disk);
     paintLand(painter, geometry, projector);
-    if (request.greyline) {
-        paintGreyline(painter, geometry, projector, *request.greyline);
+    if (sun) {
+        paintGreyline(painter, geometry, projector, *sun);
     }
     if (request.grid) {
         paintGrid(painter, geometry, projector);
+        paintGridNames(painter, labels);
     }
-    paintRangeRings(painter, geometry);
+    paintRangeRings(painter, geometry, labels);
     paintTargets(painter, geometry, request);
     const double unit = geometry.radius() / 400;
     painter.setPen(QPen(DIAL_BLUE, 1.5 * unit));
     painter.setBrush(Qt::white);
-    painter.drawEllipse(geometry.centre(), 3.5 * unit, 3.5 * unit);
+    painter.drawEllipse(geometry.centre(), HOME_MARK_RADIUS * unit, HOME_MARK_RADIUS * unit);
     painter.restore();
-    if (request.greyline) {
-        paintSubsolarPoint(painter, geometry, *request.greyline);
+    if (sun) {
+        paintSubsolarPoint(painter, geometry, *sun);
     }
-    paintTargetMarks(painter, geometry, request);
+    paintTargetMarks(painter, geometry, request, labels);
     paintCompassRing(painter, geometry);
-    paintTitleAndScale(painter, geometry, request);
+    paintTitleAndScale(painter, geometry, request, labels.targetsLeftOut);
 }
 
 QImage renderBeamMap(const MapRequest& request, qreal devicePixelRatio) {
@@ -483,8 +818,12 @@ QImage renderBeamMap(const MapRequest& request, qreal devicePixelRatio) {
     return image;
 }
 
-std::optional<MapFormat> formatOf(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
+std::optional<MapFormat> formatOf(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const QString suffix = QString::fromLatin1(path.substr(dot + 1)).toLower();
     if (suffix == QLatin1String("png")) {
         return MapFormat::Png;
     }
@@ -497,28 +836,20 @@ std::optional<MapFormat> formatOf(const QString& path) {
     return std::nullopt;
 }
 
-std::optional<QString> writeBeamMap(const QString& path, const MapRequest& request) {
-    const auto format = formatOf(path);
-    if (!format) {
-        return QStringLiteral("the file's extension says no format: .png, .svg or .pdf");
-    }
-    // Written beside the file and renamed over it once complete: never a half-written map.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return file.errorString();
-    }
-    switch (*format) {
+std::optional<QByteArray> encodeBeamMap(const MapRequest& request, MapFormat format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    switch (format) {
         case MapFormat::Png: {
-            if (!renderBeamMap(request).save(&file, "PNG")) {
-                file.cancelWriting();
-                return file.error() != QFileDevice::NoError ? file.errorString()
-                                                            : QStringLiteral("PNG encoding failed");
+            if (!renderBeamMap(request).save(&buffer, "PNG")) {
+                return std::nullopt;
             }
             break;
         }
         case MapFormat::Svg: {
             QSvgGenerator svg;
-            svg.setOutputDevice(&file);
+            svg.setOutputDevice(&buffer);
             svg.setSize(QSize(request.size, request.size));
             svg.setViewBox(QRect(0, 0, request.size, request.size));
             svg.setTitle(QStringLiteral("Beam map from %1").arg(request.homeLocator));
@@ -528,7 +859,7 @@ std::optional<QString> writeBeamMap(const QString& path, const MapRequest& reque
             break;
         }
         case MapFormat::Pdf: {
-            QPdfWriter pdf(&file);
+            QPdfWriter pdf(&buffer);
             pdf.setTitle(QStringLiteral("Beam map from %1").arg(request.homeLocator));
             pdf.setPageSize(QPageSize(QSizeF(request.size, request.size), QPageSize::Point));
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -540,10 +871,8 @@ std::optional<QString> writeBeamMap(const QString& path, const MapRequest& reque
             break;
         }
     }
-    if (!file.commit()) {
-        return file.errorString();
-    }
-    return std::nullopt;
+    buffer.close();
+    return bytes;
 }
 
 }  // namespace velmoro::map

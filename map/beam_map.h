@@ -3,12 +3,16 @@
 // with QPainter to PNG, SVG or PDF.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "geo/projection.h"
@@ -66,6 +70,31 @@ private:
     double scale_;
 };
 
+/// A text on the map, drawn centred in its box, logical pixels.
+struct PlacedText {
+    QString text;
+    QRectF box;
+    QFont font;
+};
+
+/// Where the map's texts fall: every one inside the disc, clear of the compass ring, and no
+/// target label over another text or another target's point.
+struct MapLabels {
+    std::vector<PlacedText> grid;     ///< field names; square names where squares are drawn
+    std::vector<PlacedText> rings;    ///< the range rings' distances
+    std::vector<PlacedText> targets;  ///< a target's label beside its point, a label once per point
+    int targetsLeftOut = 0;           ///< labels of targets in range that found no free place
+};
+
+/// Lays out the map's texts. A target's label is tried at places around its point, nearest
+/// first; where none is free it is left out and counted.
+MapLabels layOutLabels(const MapRequest& request, const MapGeometry& geometry);
+
+/// A label as the map shows it, in every format alike: the control characters, which XML cannot
+/// carry or a one-line label cannot show, as their pictures (U+2401 for U+0001, U+2421 for DEL);
+/// U+FFFE, U+FFFF and a lone surrogate as U+FFFD.
+QString shownLabel(const QString& label);
+
 /// Paints the whole map into a square of request.size logical pixels.
 void paintBeamMap(QPainter& painter, const MapRequest& request);
 
@@ -74,10 +103,11 @@ QImage renderBeamMap(const MapRequest& request, qreal devicePixelRatio = 1);
 
 /// The output formats, by a file's extension.
 enum class MapFormat { Png, Svg, Pdf };
-std::optional<MapFormat> formatOf(const QString& path);
+/// The format a file name's extension (.png, .svg or .pdf, in any case) names, or none.
+std::optional<MapFormat> formatOf(std::string_view path);
 
-/// Writes the map to `path` in its format, all or nothing: the file appears only once it is
-/// complete. Returns the reason when it cannot be written.
-std::optional<QString> writeBeamMap(const QString& path, const MapRequest& request);
+/// The whole map in a format, encoded in memory, ready to be written; none when it could not be
+/// encoded.
+std::optional<QByteArray> encodeBeamMap(const MapRequest& request, MapFormat format);
 
 }  // namespace velmoro::map

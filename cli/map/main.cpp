@@ -8,7 +8,20 @@
 
 #include "cli/map/map_tool.h"
 
+namespace {
+
+/// Qt's own notes (a missing XDG_RUNTIME_DIR, a font it falls back from) are not the program's
+/// messages and stay off standard error; only a fatal one, which ends the program, is said.
+void keepQtQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fprintf(stderr, "velmoro-map: %s\n", message.toLocal8Bit().constData());
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    qInstallMessageHandler(keepQtQuiet);
     // The map is drawn without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -8,6 +8,7 @@
 
 #include "cli/argument_reader.h"
 #include "cli/output.h"
+#include "cli/output_file.h"
 #include "core/text.h"
 #include "logs/adif.h"
 #include "logs/edi.h"
@@ -35,16 +36,18 @@ constexpr std::string_view HELP =
     "and its length the distance. Each TARGET, a locator or LOCATOR=LABEL, gets a red\n"
     "path from the centre, a point and its label. Without TARGETs (or with -) they\n"
     "come from standard input, one a line (LOCATOR LABEL too); --log takes them from\n"
-    "a log instead.\n"
+    "a log instead. A label with no free place beside its point is left out, and\n"
+    "the title counts those left out.\n"
     "\n"
     "  --home LOCATOR   the station, 4, 6, 8 or 10 characters (a log's own when not\n"
     "                   given)\n"
     "  -o, --output FILE  the map, as .png, .svg or .pdf by its extension\n"
-    "                   (default beam-map.png)\n"
+    "                   (default beam-map.png); a file is replaced only once the\n"
+    "                   new one is complete, a FIFO or device is written into\n"
     "  --size PIXELS    width and height, 200 to 10000 (default 1000)\n"
     "  --range KM       the distance at the rim (default: out to the antipode)\n"
-    "  --grid           the Maidenhead fields, and the squares on ranges up to\n"
-    "                   3000 km\n"
+    "  --grid           the Maidenhead fields with their names, and the squares\n"
+    "                   named (JN61) on ranges up to 3000 km\n"
     "  --long-path      also each long path, dashed\n"
     "  --greyline [YYYY-MM-DDTHH:MMZ]  the night side shaded at that moment (default:\n"
     "                   now), the twilight band lighter, the terminator as a line and\n"
@@ -68,7 +71,7 @@ constexpr std::string_view HELP =
 
 struct MapOptions {
     std::optional<std::string_view> home;
-    QString output = QStringLiteral("beam-map.png");
+    std::string output = "beam-map.png";  ///< the bytes of the path as given
     int size = 1000;
     std::optional<double> rangeKm;
     bool grid = false;
@@ -118,7 +121,9 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                 std::string problem;
                 options.greyline = readUtcTime(std::string(greyline.text), problem);
                 if (!options.greyline) {
-                    error = "--greyline '" + escapedForTerminal(greyline.text) + "': " + problem;
+                    // The problem quotes the part of the moment it could not read, as given.
+                    error = "--greyline '" + escapedForTerminal(greyline.text) +
+                            "': " + escapedForTerminal(problem);
                     return std::nullopt;
                 }
             }
@@ -133,7 +138,7 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
             if (!path) {
                 return std::nullopt;
             }
-            options.output = QString::fromUtf8(path->data(), static_cast<qsizetype>(path->size()));
+            options.output = std::string(*path);
             if (!map::formatOf(options.output)) {
                 error = "the output '" + escapedForTerminal(*path) +
                         "' names no format: end it in .png, .svg or .pdf";
@@ -416,6 +421,9 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         }
     }
     if (!options->home) {
+        if (!options->log) {
+            return usage("no home given: give --home LOCATOR");
+        }
         if (!input.logHome) {
             return usage("give --home LOCATOR: the log names no own locator");
         }
@@ -425,9 +433,15 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     }
     request.targets = std::move(input.targets);
 
-    if (const auto failure = map::writeBeamMap(options->output, request)) {
-        messages.say("cannot write the map '" + escapedForTerminal(options->output.toStdString()) +
-                     "': " + failure->toStdString());
+    const auto bytes = map::encodeBeamMap(request, *map::formatOf(options->output));
+    const auto failure =
+        bytes ? writeWholeFile(
+                    options->output,
+                    std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())))
+              : std::optional<std::string>("the picture could not be encoded");
+    if (failure) {
+        messages.say("cannot write the map '" + escapedForTerminal(options->output) +
+                     "': " + *failure);
         return finishOutput(out, messages, EXIT_PROBLEM, EXIT_PROBLEM);
     }
     return finishOutput(out, messages, input.problems ? EXIT_PROBLEM : EXIT_OK, EXIT_PROBLEM);

@@ -17,7 +17,7 @@ done
 "$tool" "$@" <"$input" >"${OUTPUT:-/dev/null}" 2>"$dir/err"
 printf 'exit=%s\n' "$?"
 printf '[stderr]\n'
-grep -v '^QStandardPaths' "$dir/err"
+cat "$dir/err"
 if [ -n "$map" ] && [ -f "$map" ]; then
     printf '[map] %s\n' "$(file -b "$map")"
 else

@@ -68,6 +68,19 @@ TEST(SubsolarPoint, HasTheSunOverheadAndItsAntipodeInTheNight) {
     EXPECT_NEAR(sunAltitudeDeg({-overhead.latitude, overhead.longitude + 180}, moment), -90, 0.05);
 }
 
+// The map's greyline reads the sun from the date's table: at whole minutes through the day it
+// stands where the direct computation puts it, to well under a pixel of any map.
+TEST(SunTable, PutsTheSunOverheadWhereTheDirectComputationDoes) {
+    const SunTable table({2026, 12, 21});
+    for (int minute : {0, 7, 455, 960, 1439, 1440}) {
+        const GridPosition direct =
+            subsolarPoint(julianDay({{2026, 12, 21}, 0, 0}) + minute / (24.0 * 60.0));
+        const GridPosition fromTable = table.overhead(minute);
+        EXPECT_NEAR(fromTable.latitude, direct.latitude, 1e-4) << minute;
+        EXPECT_NEAR(std::remainder(fromTable.longitude - direct.longitude, 360.0), 0, 1e-4) << minute;
+    }
+}
+
 TEST(GreylineSpans, FindsTheMinutesBothEndsAreInTwilight) {
     // Rome and Turin see dusk within minutes of each other.
     const auto spans = greylineSpans(gridCentre(U"JN61FV"), gridCentre(U"JN45OL"), {2026, 6, 21});

@@ -190,10 +190,25 @@ INSTANTIATE_TEST_SUITE_P(Moments, Greyline,
                                            UtcTime{{2026, 6, 21}, 4, 30},
                                            UtcTime{{2026, 3, 20}, 12, 0}));
 
-TEST(BeamMap, WritesAllOrNothing) {
-    const MapRequest request = romeWith({});
-    EXPECT_TRUE(writeBeamMap(QStringLiteral("/nonexistent-folder/map.png"), request).has_value());
-    EXPECT_TRUE(writeBeamMap(QStringLiteral("map.gif"), request).has_value());
+TEST(BeamMap, EncodesEachFormatByItsExtension) {
+    MapRequest request = romeWith({});
+    request.size = 200;
+    const struct {
+        const char* path;
+        MapFormat format;
+        const char* signature;
+    } cases[] = {{"map.png", MapFormat::Png, "\x89PNG"},
+                 {"Map.SVG", MapFormat::Svg, "<?xml"},
+                 {"./dir.png/map.pdf", MapFormat::Pdf, "%PDF"}};
+    for (const auto& each : cases) {
+        ASSERT_EQ(formatOf(each.path), each.format) << each.path;
+        const auto bytes = encodeBeamMap(request, each.format);
+        ASSERT_TRUE(bytes.has_value()) << each.path;
+        EXPECT_TRUE(bytes->startsWith(each.signature)) << each.path;
+    }
+    for (const char* path : {"map.gif", "map", "map.png/x", ".png/map"}) {
+        EXPECT_FALSE(formatOf(path).has_value()) << path;
+    }
 }
 
 }  // namespace

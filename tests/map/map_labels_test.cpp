@@ -1,0 +1,240 @@
+// The map's texts: target labels clear of each other, the grid's names, the range rings and the
+// compass ring; the grid's names in the cells they name; labels as every format can carry them.
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+#include "core/locator.h"
+#include "geo/grid.h"
+#include "map/beam_map.h"
+
+namespace velmoro::map {
+namespace {
+
+struct Place {
+    const char32_t* locator;
+    const char* label;
+};
+
+// Around Europe from Rome, where London, Paris, Berlin and Turin lie a few pixels apart on the
+// world map.
+const std::vector<Place> EUROPE{
+    {U"IO91WM", "London"}, {U"JO62QM", "Berlin"},  {U"JN35TB", "Turin"},   {U"JN18EU", "Paris"},
+    {U"JN45OL", "Milan"},  {U"JN58TD", "Munich"},  {U"JN88EF", "Vienna"},  {U"JN33AP", "Nice"},
+    {U"JN54MM", "Venice"}, {U"JN63GW", "Ancona"},  {U"JM77GH", "Palermo"}, {U"KN04FR", "Sofia"},
+    {U"JN95VA", "Zagreb"}, {U"JN76", "Ljubljana"}, {U"JO31", "Essen"},     {U"JO01", "Bruges"}};
+
+// Stations round Rome a few kilometres apart, as a VHF contest log holds them.
+const std::vector<Place> AROUND_ROME{
+    {U"JN61FV", "I0ABC"},  {U"JN61FW", "IK0DEF"},   {U"JN61EV", "IZ0GHI"}, {U"JN61GV", "IW0JKL"},
+    {U"JN61FU", "I0MNO"},  {U"JN61GU", "IU0PQR/P"}, {U"JN61EW", "IK0STU"}, {U"JN62AA", "I0VWX"},
+    {U"JN51WV", "IZ0YZA"}, {U"JN61HX", "IK0BCD"},   {U"JN61DT", "IZ0EFG"}, {U"JN61FV55", "IW0HIJ"}};
+
+MapRequest requestFrom(const char32_t* home, std::optional<double> rangeKm, bool grid,
+                       const std::vector<Place>& places) {
+    MapRequest request;
+    request.home = gridCentre(home);
+    request.homeLocator = QString::fromStdU32String(home);
+    request.rangeKm = rangeKm;
+    request.grid = grid;
+    for (const Place& place : places) {
+        request.targets.push_back({gridCentre(place.locator), QString::fromUtf8(place.label)});
+    }
+    return request;
+}
+
+double distance(QPointF a, QPointF b) {
+    return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+std::vector<QRectF> everyBox(const MapLabels& labels) {
+    std::vector<QRectF> boxes;
+    for (const auto* texts : {&labels.grid, &labels.rings, &labels.targets}) {
+        for (const PlacedText& text : *texts) {
+            boxes.push_back(text.box);
+        }
+    }
+    return boxes;
+}
+
+struct Scene {
+    const char* name;
+    const char32_t* home;
+    std::optional<double> rangeKm;
+    bool grid;
+    const std::vector<Place>* places;
+};
+
+class LabelLayout : public ::testing::TestWithParam<Scene> {};
+
+// The fault: labels drawn at a fixed corner of their points pile on each other where targets lie
+// close together, and run over the compass ring.
+TEST_P(LabelLayout, NoTextOverlapsAnotherAPointOrTheCompassRing) {
+    const MapRequest request =
+        requestFrom(GetParam().home, GetParam().rangeKm, GetParam().grid, *GetParam().places);
+    const MapGeometry geometry(request);
+    const MapLabels labels = layOutLabels(request, geometry);
+    const double unit = geometry.radius() / 400;
+
+    const std::vector<QRectF> boxes = everyBox(labels);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            EXPECT_FALSE(boxes[i].intersects(boxes[j])) << i << " and " << j;
+        }
+        // The compass ring is stroked 2 units wide on the rim.
+        for (const QPointF corner : {boxes[i].topLeft(), boxes[i].topRight(), boxes[i].bottomLeft(),
+                                     boxes[i].bottomRight()}) {
+            EXPECT_LT(distance(corner, geometry.centre()), geometry.radius() - unit) << i;
+        }
+    }
+
+    // Every label in range is shown beside its own point or counted as left out.
+    std::size_t inRange = 0;
+    for (const MapTarget& target : request.targets) {
+        if (geometry.projection().distanceKm(target.position) > geometry.rangeKm()) {
+            continue;
+        }
+        ++inRange;
+        const QPointF point = geometry.toPicture(target.position);
+        const double pointRadius = 2.6 * unit;
+        for (const PlacedText& text : labels.targets) {
+            const QPointF nearest(std::clamp(point.x(), text.box.left(), text.box.right()),
+                                  std::clamp(point.y(), text.box.top(), text.box.bottom()));
+            EXPECT_GE(distance(nearest, point), pointRadius) << text.text.toStdString();
+        }
+        const auto own =
+            std::find_if(labels.targets.begin(), labels.targets.end(),
+                         [&](const PlacedText& text) { return text.text == target.label; });
+        if (own != labels.targets.end()) {
+            const QPointF nearest(std::clamp(point.x(), own->box.left(), own->box.right()),
+                                  std::clamp(point.y(), own->box.top(), own->box.bottom()));
+            EXPECT_LT(distance(nearest, point), 20 * unit) << own->text.toStdString();
+        }
+    }
+    EXPECT_EQ(labels.targets.size() + static_cast<std::size_t>(labels.targetsLeftOut), inRange);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, LabelLayout,
+    ::testing::Values(Scene{"WorldFromRome", U"JN61FV", std::nullopt, false, &EUROPE},
+                      Scene{"WorldFromRomeWithGrid", U"JN61FV", std::nullopt, true, &EUROPE},
+                      Scene{"Range3000WithGrid", U"JN61FV", 3000.0, true, &EUROPE},
+                      Scene{"Range800WithGrid", U"JN61FV", 800.0, true, &EUROPE},
+                      Scene{"Range100WithGrid", U"JN61FV", 100.0, true, &AROUND_ROME},
+                      Scene{"Range20WithGrid", U"JN61FV", 20.0, true, &AROUND_ROME},
+                      Scene{"NearTheNorthPole", U"JQ09AA", 800.0, true, &EUROPE}),
+    [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
+
+TEST(LabelLayout, LondonBerlinAndTurinOnTheWorldMapEachGetALabel) {
+    const MapRequest request =
+        requestFrom(U"JN61FV", std::nullopt, false,
+                    {{U"IO91WM", "London"}, {U"JO62QM", "Berlin"}, {U"JN35TB", "Turin"}});
+    const MapGeometry geometry(request);
+    const MapLabels labels = layOutLabels(request, geometry);
+    ASSERT_EQ(labels.targets.size(), 3u);
+    EXPECT_EQ(labels.targetsLeftOut, 0);
+
+    // Drawn where laid out: each box holds the dark ink of its text.
+    const QImage image = renderBeamMap(request);
+    for (const PlacedText& text : labels.targets) {
+        int ink = 0;
+        const QRect box = text.box.toAlignedRect();
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                ink += qRed(pixel) < 90 && qGreen(pixel) < 90 && qBlue(pixel) < 120;
+            }
+        }
+        EXPECT_GT(ink, 10) << text.text.toStdString();
+    }
+}
+
+TEST(LabelLayout, LabelsWithNoRoomAreCountedAndTheSameStationIsLabelledOnce) {
+    std::vector<Place> crowd;
+    static const std::vector<std::string> calls = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < 60; ++i) {
+            made.push_back("STATION" + std::to_string(i));
+        }
+        return made;
+    }();
+    for (const std::string& call : calls) {
+        crowd.push_back({U"JN45OL", call.c_str()});
+    }
+    // Twice more at the same place: a log with three contacts with one station.
+    crowd.push_back({U"JN45OL", "STATION0"});
+    crowd.push_back({U"JN45OL", "STATION0"});
+    const MapRequest request = requestFrom(U"JN61FV", std::nullopt, false, crowd);
+    const MapLabels labels = layOutLabels(request, MapGeometry(request));
+    EXPECT_GT(labels.targetsLeftOut, 0);
+    EXPECT_EQ(labels.targets.size() + static_cast<std::size_t>(labels.targetsLeftOut),
+              calls.size());
+}
+
+struct GridCase {
+    const char* name;
+    const char32_t* home;
+    std::optional<double> rangeKm;
+    std::vector<const char*> expected;
+};
+
+class GridNames : public ::testing::TestWithParam<GridCase> {};
+
+// Each name stands inside the cell it names, and the cells a VHF user reads are named.
+TEST_P(GridNames, NameTheCellsTheyStandIn) {
+    const MapRequest request = requestFrom(GetParam().home, GetParam().rangeKm, true, {});
+    const MapGeometry geometry(request);
+    const MapLabels labels = layOutLabels(request, geometry);
+    std::set<std::string> names;
+    for (const PlacedText& text : labels.grid) {
+        const std::string name = text.text.toStdString();
+        names.insert(name);
+        const QPointF middle = text.box.center();
+        const GridPosition at = geometry.projection().inverse(
+            {(middle.x() - geometry.centre().x()) / geometry.scale(),
+             (geometry.centre().y() - middle.y()) / geometry.scale()});
+        const Text locator = locatorAt(at.latitude, at.longitude, 4);
+        const std::string expected(locator.begin(),
+                                   locator.begin() + static_cast<long>(name.size()));
+        if (name.size() == 4) {
+            EXPECT_EQ(name, expected);
+        }
+    }
+    for (const char* name : GetParam().expected) {
+        EXPECT_TRUE(names.contains(name)) << name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, GridNames,
+    ::testing::Values(
+        GridCase{"World", U"JN61FV", std::nullopt, {"JN", "IO", "FN", "PM"}},
+        GridCase{"Range800", U"JN61FV", 800.0, {"JN", "JN61", "JN45", "JN58", "JM77"}},
+        GridCase{"Range100", U"JN61FV", 100.0, {"JN61", "JN62", "JN52"}},
+        GridCase{"Range5", U"JN61FV", 5.0, {"JN61"}},
+        GridCase{"Range5OnASquareCorner", U"JN62AA", 5.0, {"JN62", "JN52", "JN51", "JN61"}}),
+    [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+
+TEST(ShownLabel, ControlCharactersShowAsTheirPictures) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Lon\x01"
+                        "don"),
+         QStringLiteral("Lon\u2401don")},
+        {QStringLiteral("\x1b[31mRED"), QStringLiteral("\u241b[31mRED")},
+        {QStringLiteral("tab\there\nline"), QStringLiteral("tab\u2409here\u240aline")},
+        {QStringLiteral("DEL\x7f"), QStringLiteral("DEL\u2421")},
+        {QString::fromUtf8("\xef\xbf\xbe\xef\xbf\xbf"), QStringLiteral("\ufffd\ufffd")},
+        {QString(QChar(0xd800)) + QStringLiteral("x"), QStringLiteral("\ufffdx")},
+        {QString::fromUtf8("Zürich 😀 <&>"), QString::fromUtf8("Zürich 😀 <&>")},
+    };
+    for (const auto& [label, shown] : cases) {
+        EXPECT_EQ(shownLabel(label), shown) << label.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace velmoro::map
