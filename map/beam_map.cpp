@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "map/line_projector.h"
 #include "map/world_data.h"
 
 namespace velmoro::map {
@@ -21,8 +22,6 @@ namespace {
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 constexpr double DISK_RADIUS = 0.41;     // of the picture's size: room for the ring and title
 constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a little more room above
-constexpr double LONGEST_STEP_PX = 2.5;  // projected edges longer than this follow the great circle
-constexpr int DEEPEST_SPLIT = 12;        // halvings of one edge at most
 
 // Colours: the dial's blue for the compass, the needle's pure red for the paths.
 const QColor OCEAN = OCEAN_COLOUR;
@@ -38,96 +37,8 @@ const QColor TWILIGHT_SHADE(0x10, 0x18, 0x40, 45);
 const QColor NIGHT_SHADE(0x10, 0x18, 0x40, 75);
 const QColor SUN_YELLOW(0xff, 0xd8, 0x30);
 
-struct Vector3 {
-    double x, y, z;
-};
-
-Vector3 unitVector(GridPosition position) {
-    const double phi = position.latitude * RADIANS_PER_DEGREE;
-    const double lambda = position.longitude * RADIANS_PER_DEGREE;
-    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
-}
-
-/// The point halfway along the great circle between two positions; none for antipodes.
-std::optional<GridPosition> midpoint(GridPosition a, GridPosition b) {
-    const Vector3 u = unitVector(a);
-    const Vector3 v = unitVector(b);
-    const Vector3 sum{u.x + v.x, u.y + v.y, u.z + v.z};
-    const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
-    if (length < 1e-12) {
-        return std::nullopt;
-    }
-    return GridPosition{std::asin(std::clamp(sum.z / length, -1.0, 1.0)) / RADIANS_PER_DEGREE,
-                        std::atan2(sum.y, sum.x) / RADIANS_PER_DEGREE};
-}
-
 double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-/// Projects lines onto the picture, following great circles where a straight edge would not.
-class LineProjector {
-public:
-    explicit LineProjector(const MapGeometry& geometry) : geometry_(geometry) {}
-
-    /// Appends the projected line to `path`; where it crosses the antipode it breaks off and takes
-    /// up again on the other side.
-    void project(const GeoLine& line, QPainterPath& path, bool closed) const {
-        if (line.empty()) {
-            return;
-        }
-        QPointF previous = geometry_.toPicture(line.front());
-        path.moveTo(previous);
-        for (std::size_t i = 1; i < line.size(); ++i) {
-            previous = edge(line[i - 1], previous, line[i], path, 0);
-        }
-        if (closed) {
-            path.closeSubpath();
-        }
-    }
-
-private:
-    QPointF edge(GridPosition a, QPointF pa, GridPosition b, QPainterPath& path, int depth) const {
-        const QPointF pb = geometry_.toPicture(b);
-        if (distance(pa, pb) <= LONGEST_STEP_PX) {
-            path.lineTo(pb);
-            return pb;
-        }
-        const auto middle = midpoint(a, b);
-        if (!middle || depth == DEEPEST_SPLIT) {
-            // Still long after many halvings: the edge crosses the antipode, where the map's rim
-            // stands for a single point. The line takes up again on the other side.
-            if (distance(pa, pb) > geometry_.radius() / 2) {
-                path.moveTo(pb);
-            } else {
-                path.lineTo(pb);
-            }
-            return pb;
-        }
-        const QPointF pm = edge(a, pa, *middle, path, depth + 1);
-        return edge(*middle, pm, b, path, depth + 1);
-    }
-
-    const MapGeometry& geometry_;
-};
-
-/// Whether a ring of positions holds a point, by crossings in the longitude-latitude plane, where
-/// Natural Earth's rings are closed (cut at the antimeridian, Antarctica along the pole's edge).
-bool ringHolds(const GeoLine& ring, GridPosition point) {
-    bool inside = false;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const GridPosition& a = ring[i];
-        const GridPosition& b = ring[j];
-        if ((a.latitude > point.latitude) != (b.latitude > point.latitude)) {
-            const double crossing = a.longitude + (point.latitude - a.latitude) *
-                                                      (b.longitude - a.longitude) /
-                                                      (b.latitude - a.latitude);
-            if (point.longitude < crossing) {
-                inside = !inside;
-            }
-        }
-    }
-    return inside;
 }
 
 GridPosition antipodeOf(GridPosition position) {
@@ -157,32 +68,33 @@ QFont fontOfSize(double pixels, bool bold = false) {
 }
 
 void paintLand(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
-    const WorldData& world = builtInWorld();
-    const GridPosition antipode = antipodeOf(geometry.projection().centre());
-    QPainterPath disk;
-    disk.addEllipse(geometry.centre(), geometry.radius(), geometry.radius());
-    QPainterPath land;
-    land.setFillRule(Qt::OddEvenFill);
+    constexpr double FINE_DETAIL_RANGE_KM = 3000;  // out to here 1:10 million shows its islands
+    const WorldData& world = builtInWorld(
+        geometry.rangeKm() <= FINE_DETAIL_RANGE_KM ? WorldDetail::Fine : WorldDetail::Medium);
     QPainterPath coast;
-    for (const auto& polygon : world.land) {
+    for (std::size_t i = 0; i < world.land.size(); ++i) {
+        if (!projector.mayShow(world.landBounds[i], true)) {
+            continue;
+        }
         QPainterPath shape;
         shape.setFillRule(Qt::OddEvenFill);
-        for (const GeoLine& ring : polygon) {
-            projector.project(ring, shape, true);
-        }
-        // Land around the antipode lies outside its projected outline, out to the rim.
-        if (!polygon.empty() && ringHolds(polygon.front(), antipode)) {
-            shape.addEllipse(geometry.centre(), geometry.projection().rimKm() * geometry.scale(),
-                             geometry.projection().rimKm() * geometry.scale());
+        for (std::size_t ring = 0; ring < world.land[i].size(); ++ring) {
+            const int winding = projector.projectRing(world.land[i][ring], shape, &coast);
+            // Land lies right of its rings: an outline winding anticlockwise round the centre,
+            // or a hole clockwise, has it on the far side, out to the rim around the antipode.
+            if (winding == (ring == 0 ? 1 : -1)) {
+                projector.addWholeDisk(shape);
+            }
         }
         painter.fillPath(shape, LAND);
-        coast.addPath(shape);
     }
     painter.strokePath(coast, QPen(COAST, 0.6));
 
     QPainterPath borders;
-    for (const GeoLine& border : world.borders) {
-        projector.project(border, borders, false);
+    for (std::size_t i = 0; i < world.borders.size(); ++i) {
+        if (projector.mayShow(world.borderBounds[i], false)) {
+            projector.project(world.borders[i], borders, false);
+        }
     }
     painter.strokePath(borders, QPen(BORDER, 0.5));
 }
@@ -249,15 +161,14 @@ void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LinePro
     const GridPosition sun = subsolarPoint(julianDay(moment));
     const GridPosition antisolar = antipodeOf(sun);
     const GridPosition mapAntipode = antipodeOf(geometry.projection().centre());
-    const double rim = geometry.projection().rimKm() * geometry.scale();
     const auto cap = [&](double sunAltitudeDeg) {
         const double angle = QUARTER_TURN_DEG + sunAltitudeDeg;  // from the antisolar point
         QPainterPath area;
         area.setFillRule(Qt::OddEvenFill);
-        projector.project(smallCircle(antisolar, angle), area, true);
+        projector.projectRing(smallCircle(antisolar, angle), area, nullptr);
         // A cap around the map's antipode lies outside its projected boundary, out to the rim.
         if (angularDistanceDeg(antisolar, mapAntipode) < angle) {
-            area.addEllipse(geometry.centre(), rim, rim);
+            projector.addWholeDisk(area);
         }
         return area;
     };
