@@ -27,7 +27,7 @@ constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a littl
 const QColor OCEAN = OCEAN_COLOUR;
 const QColor LAND = LAND_COLOUR;
 const QColor COAST(0x8a, 0x7a, 0x55);
-const QColor BORDER(0xa8, 0x98, 0x78);
+const QColor BORDER(0x92, 0x80, 0x5e);  // a little lighter than the coast, found at a glance
 const QColor DIAL_BLUE(0x1c, 0x3a, 0xa8);
 const QColor RING_GREY(0x6e, 0x7f, 0x90);
 const QColor GRID_GREEN(0x3f, 0x8f, 0x5a);
@@ -48,7 +48,8 @@ GridPosition antipodeOf(GridPosition position) {
 
 /// A round step for range rings: between three and eight rings out to the rim.
 double ringStepKm(double rangeKm) {
-    for (double step : {50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
+    for (double step : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 2.5, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0,
+                        200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
         if (rangeKm / step <= 8) {
             return step;
         }
@@ -56,8 +57,18 @@ double ringStepKm(double rangeKm) {
     return 10000;
 }
 
+/// Whole kilometres, and tenths and hundredths where a short range needs them.
 QString kilometres(double km) {
-    return QStringLiteral("%1 km").arg(km, 0, 'f', 0);
+    QString figure = QString::number(km, 'f', km < 10 ? 2 : 0);
+    if (figure.contains(QLatin1Char('.'))) {
+        while (figure.endsWith(QLatin1Char('0'))) {
+            figure.chop(1);
+        }
+        if (figure.endsWith(QLatin1Char('.'))) {
+            figure.chop(1);
+        }
+    }
+    return figure + QStringLiteral(" km");
 }
 
 QFont fontOfSize(double pixels, bool bold = false) {
@@ -96,7 +107,7 @@ void paintLand(QPainter& painter, const MapGeometry& geometry, const LineProject
             projector.project(world.borders[i], borders, false);
         }
     }
-    painter.strokePath(borders, QPen(BORDER, 0.5));
+    painter.strokePath(borders, QPen(BORDER, 0.6));
 }
 
 void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
