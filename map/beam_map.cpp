@@ -256,14 +256,22 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapReque
     path.setCapStyle(Qt::FlatCap);
     QPen longPath = path;
     longPath.setStyle(Qt::DashLine);
+    // Beyond the range a path ends just past the rim instead of far outside the picture, which
+    // would cost rasterizing out to the picture's edge for nothing.
+    const double reach = geometry.radius() + path.widthF();
+    const auto withinReach = [&](QPointF point) {
+        const double away = distance(point, geometry.centre());
+        return away <= reach ? point
+                             : geometry.centre() + (point - geometry.centre()) * (reach / away);
+    };
     for (const MapTarget& target : request.targets) {
-        const QPointF at = geometry.toPicture(target.position);
+        const QPointF at = withinReach(geometry.toPicture(target.position));
         if (request.longPath) {
             // The long way leaves opposite the bearing, reaches the antipode on the rim and comes
             // back from the rim at the bearing itself.
             const double bearing = projection.bearingDeg(target.position);
             painter.setPen(longPath);
-            painter.drawLine(geometry.centre(), geometry.onRim(bearing + 180));
+            painter.drawLine(geometry.centre(), withinReach(geometry.onRim(bearing + 180)));
             if (wholeGlobe) {
                 painter.drawLine(geometry.onRim(bearing), at);
             }
