@@ -213,16 +213,19 @@ void LineProjector::split(const Vector& a, double chordA, const Vector& b, doubl
     }
     Vector normal = cross(a, b);
     const double sine = length(normal);
-    Vector nearest = centre_ - (dot(centre_, normal) / (sine * sine)) * normal;
+    if (sine < DEGENERATE) {
+        piece(a, b, chordA < clipChord_);  // a point: no crossing to find
+        return;
+    }
+    normal = (1 / sine) * normal;
+    Vector nearest = centre_ - dot(centre_, normal) * normal;
     const double cosNearest = length(nearest);
-    if (sine < DEGENERATE || cosNearest < DEGENERATE) {
-        // A point, or a great circle all a quarter turn from the centre: no crossing to find.
-        piece(a, b, chordA < clipChord_);
+    if (cosNearest < DEGENERATE) {
+        piece(a, b, chordA < clipChord_);  // all a quarter turn from the centre: no crossing
         return;
     }
     // The great circle as cos(t) nearest + sin(t) side, where nearest is its point nearest the
     // centre; its distance from the centre d(t) has cos d = cos(t) cosNearest.
-    normal = (1 / sine) * normal;
     nearest = (1 / cosNearest) * nearest;
     const Vector side = cross(normal, nearest);
     const double start = std::atan2(dot(a, side), dot(a, nearest));

@@ -8,6 +8,7 @@
 
 #include "core/locator.h"
 #include "core/path.h"
+#include "map/line_projector.h"
 
 namespace velmoro::map {
 namespace {
@@ -239,6 +240,44 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Savai'i, across the date line", 816.3, 363.3, true},
                   {"the Coral Sea side, 22 S 176 E", -412.9, -560.6, false},
                   {"the sea across the date line, 14 S 178 W", 215.9, 332.5, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EdgeCase {
+    const char* name;
+    GridPosition from;
+    GridPosition to;
+    bool crossesTheMap;
+};
+
+class EdgeAcrossTheRim : public ::testing::TestWithParam<EdgeCase> {};
+
+// On a 100 km map at 0 N 0 E, an edge of the equator whose ends both lie far beyond the rim
+// still crosses the map, straight through the centre from rim to rim; an edge as long that
+// passes 1100 km away leaves nothing.
+TEST_P(EdgeAcrossTheRim, IsDrawnWhereItCrossesTheMap) {
+    MapRequest request = romeWith({});
+    request.home = {0, 0};
+    request.rangeKm = 100;
+    const MapGeometry geometry(request);
+    const LineProjector projector(geometry);
+    QPainterPath path;
+    projector.project({GetParam().from, GetParam().to}, path, false);
+    if (!GetParam().crossesTheMap) {
+        EXPECT_TRUE(path.isEmpty());
+        return;
+    }
+    const QRectF extent = path.boundingRect();
+    EXPECT_LT(extent.left(), geometry.centre().x() - geometry.radius());
+    EXPECT_GT(extent.right(), geometry.centre().x() + geometry.radius());
+    EXPECT_NEAR(extent.top(), geometry.centre().y(), 0.01);
+    EXPECT_NEAR(extent.bottom(), geometry.centre().y(), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, EdgeAcrossTheRim,
+    ::testing::Values(EdgeCase{"EquatorThroughTheCentre", {0, -5}, {0, 5}, true},
+                      EdgeCase{"EquatorThroughTheCentreBackwards", {0, 5}, {0, -5}, true},
+                      EdgeCase{"ParallelFarNorth", {10, -5}, {10, 5}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // At 200 % the picture has twice the pixels each way and the path stays as narrow in logical
