@@ -256,9 +256,9 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapReque
     path.setCapStyle(Qt::FlatCap);
     QPen longPath = path;
     longPath.setStyle(Qt::DashLine);
-    // Beyond the range a path ends just past the rim instead of far outside the picture, which
-    // would cost rasterizing out to the picture's edge for nothing.
-    const double reach = geometry.radius() + path.widthF();
+    // Beyond the range a path ends at the rim, under the compass ring, instead of far outside
+    // the picture, which would cost rasterizing out to the picture's edge for nothing.
+    const double reach = geometry.radius();
     const auto withinReach = [&](QPointF point) {
         const double away = distance(point, geometry.centre());
         return away <= reach ? point
@@ -389,7 +389,10 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
         paintGrid(painter, geometry, projector);
     }
     paintRangeRings(painter, geometry);
+    // The paths stop at the rim themselves, and rasterize faster without the disk's clip.
+    painter.setClipping(false);
     paintTargets(painter, geometry, request);
+    painter.setClipping(true);
     const double unit = geometry.radius() / 400;
     painter.setPen(QPen(DIAL_BLUE, 1.5 * unit));
     painter.setBrush(Qt::white);
