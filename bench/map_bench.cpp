@@ -20,19 +20,26 @@ constexpr int RUNS = 5;  // odd, for a true median
 
 using Run = velmoro::bench::ProgramRun;
 
-/// The median time and the highest peak memory of a few runs of velmoro-map.
+/// The median times and the highest peak memory of runs of velmoro-map.
+Run summary(std::vector<Run> runs) {
+    long peak = 0;
+    std::vector<double> cpu;
+    for (const Run& run : runs) {
+        peak = std::max(peak, run.peakKilobytes);
+        cpu.push_back(run.cpuSeconds);
+    }
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    std::sort(cpu.begin(), cpu.end());
+    return {runs[runs.size() / 2].seconds, peak, cpu[cpu.size() / 2]};
+}
+
 Run medianRun(const std::vector<std::string>& args) {
     std::vector<Run> runs;
     for (int i = 0; i < RUNS; ++i) {
         runs.push_back(velmoro::bench::runProgram(VELMORO_MAP_EXECUTABLE, args));
     }
-    std::sort(runs.begin(), runs.end(),
-              [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-    long peak = 0;
-    for (const Run& run : runs) {
-        peak = std::max(peak, run.peakKilobytes);
-    }
-    return {runs[RUNS / 2].seconds, peak};
+    return summary(runs);
 }
 
 }  // namespace
@@ -50,24 +57,37 @@ int main() {
     }
     std::fclose(file);
 
+    // Each range runs in turn with the whole world, so that both meet the same load.
     const std::string picture = dir + "/map.png";
-    std::printf("1000 x 1000 from JN61FV, land and borders   time (median of %d)      peak memory\n",
+    const std::vector<std::string> worldArgs{"--home", "JN61FV", "-o", picture};
+    std::printf("1000 x 1000 from JN61FV, land and borders: time and processor time (medians of %d),"
+                " peak memory\n",
                 RUNS);
-    const Run world = medianRun({"--home", "JN61FV", "-o", picture});
-    for (const char* range : {"1", "5", "20", "100", "800", "3000", ""}) {
-        std::vector<std::string> args{"--home", "JN61FV", "-o", picture};
-        if (*range != '\0') {
-            args.insert(args.end(), {"--range", range});
+    std::vector<Run> worldRuns;
+    for (const char* range : {"1", "5", "20", "100", "800", "3000"}) {
+        std::vector<std::string> args = worldArgs;
+        args.insert(args.end(), {"--range", range});
+        std::vector<Run> rangeRuns;
+        std::vector<Run> besideRuns;
+        for (int i = 0; i < RUNS; ++i) {
+            besideRuns.push_back(velmoro::bench::runProgram(VELMORO_MAP_EXECUTABLE, worldArgs));
+            rangeRuns.push_back(velmoro::bench::runProgram(VELMORO_MAP_EXECUTABLE, args));
         }
-        const Run run = *range != '\0' ? medianRun(args) : world;
-        std::printf("%-40s  %.3f s (%.2f x world)  %.1f MB (%.2f x world)\n",
-                    *range != '\0' ? (std::string("--range ") + range).c_str() : "whole world",
-                    run.seconds, run.seconds / world.seconds, run.peakKilobytes / 1024.0,
+        worldRuns.insert(worldRuns.end(), besideRuns.begin(), besideRuns.end());
+        const Run run = summary(rangeRuns);
+        const Run world = summary(besideRuns);
+        std::printf("--range %-5s  %.3f s (%.2f x world), processor %.3f s (%.2f x)  %.1f MB (%.2f x)\n",
+                    range, run.seconds, run.seconds / world.seconds, run.cpuSeconds,
+                    run.cpuSeconds / world.cpuSeconds, run.peakKilobytes / 1024.0,
                     static_cast<double>(run.peakKilobytes) / world.peakKilobytes);
     }
+    const Run world = summary(worldRuns);
+    std::printf("whole world    %.3f s, processor %.3f s  %.1f MB\n", world.seconds,
+                world.cpuSeconds, world.peakKilobytes / 1024.0);
     std::printf("(target: every range within 1.5 x the whole world's time and peak memory)\n\n");
 
-    std::printf("2000 x 2000, land, borders, %zu paths from a log   time (median of %d)  peak memory\n",
+    std::printf("2000 x 2000, land, borders, %zu paths from a log: time and processor time (medians"
+                " of %d), peak memory\n",
                 CONTACTS, RUNS);
     for (const char* range : {"", "3000"}) {
         for (const char* format : {"png", "svg", "pdf"}) {
@@ -77,10 +97,10 @@ int main() {
                 args.insert(args.end(), {"--range", range});
             }
             const Run run = medianRun(args);
-            std::printf("%-4s %-18s                           %.2f s%s  %.1f MB\n", format,
+            std::printf("%-4s %-20s %.2f s%s, processor %.2f s  %.1f MB\n", format,
                         *range != '\0' ? "--range 3000, 1:10m" : "whole world, 1:50m",
                         run.seconds, std::string(format) == "png" ? " (target: under 1)" : "",
-                        run.peakKilobytes / 1024.0);
+                        run.cpuSeconds, run.peakKilobytes / 1024.0);
             std::remove(output.c_str());
         }
     }
