@@ -1,5 +1,5 @@
-// Runs a program once, whole process, for the benchmarks: its time from fork to exit and its peak
-// resident memory. A program that fails ends the benchmark.
+// Runs a program once, whole process, for the benchmarks: its time from fork to exit, the processor
+// time it used and its peak resident memory. A program that fails ends the benchmark.
 #pragma once
 
 #include <fcntl.h>
@@ -18,6 +18,7 @@ namespace velmoro::bench {
 struct ProgramRun {
     double seconds;
     long peakKilobytes;
+    double cpuSeconds = 0;  ///< user and system: what other work on the machine inflates least
 };
 
 /// Runs `program` with `args`, standard input from `inputPath` and standard output to
@@ -48,7 +49,8 @@ inline ProgramRun runProgram(const char* program, const std::vector<std::string>
         std::fprintf(stderr, "%s failed with status %d\n", program, status);
         std::exit(1);
     }
-    return {elapsed, usage.ru_maxrss};
+    const auto toSeconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return {elapsed, usage.ru_maxrss, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
 }
 
 }  // namespace velmoro::bench

@@ -26,7 +26,9 @@ public:
     explicit AzimuthalEquidistant(GridPosition centre, double radiusKm = MEAN_EARTH_RADIUS_KM);
 
     /// The plane point of a position. The antipode, where every bearing meets, comes out on the
-    /// rim at bearing 180.
+    /// rim at bearing 90 or 270: its northward part cancels to zero, and rounding gives its
+    /// eastward part a sign (east for a longitude 180 degrees east of the centre, west for one
+    /// 180 degrees west).
     PlanePoint forward(GridPosition position) const;
     /// The position of a plane point up to the rim (radiusKm × pi from the centre).
     GridPosition inverse(PlanePoint point) const;

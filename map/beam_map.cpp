@@ -17,6 +17,7 @@
 #include <span>
 #include <tuple>
 
+#include "map/line_projector.h"
 #include "map/world_data.h"
 
 namespace velmoro::map {
@@ -26,8 +27,6 @@ namespace {
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 constexpr double DISK_RADIUS = 0.41;     // of the picture's size: room for the ring and title
 constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a little more room above
-constexpr double LONGEST_STEP_PX = 2.5;  // projected edges longer than this follow the great circle
-constexpr int DEEPEST_SPLIT = 12;        // halvings of one edge at most
 constexpr int MINUTES_PER_HOUR = 60;
 constexpr double SQUARE_RANGE_KM = 3000;  // the grid's squares are readable out to this range
 // Sizes in units of a four-hundredth of the disc's radius, as every size on the map.
@@ -42,7 +41,7 @@ constexpr double PLACE_CELL_PX = 32;   // cells of the index of taken boxes
 const QColor OCEAN = OCEAN_COLOUR;
 const QColor LAND = LAND_COLOUR;
 const QColor COAST(0x8a, 0x7a, 0x55);
-const QColor BORDER(0xa8, 0x98, 0x78);
+const QColor BORDER(0x92, 0x80, 0x5e);  // a little lighter than the coast, found at a glance
 const QColor DIAL_BLUE(0x1c, 0x3a, 0xa8);
 const QColor RING_GREY(0x6e, 0x7f, 0x90);
 const QColor GRID_GREEN(0x3f, 0x8f, 0x5a);
@@ -52,96 +51,8 @@ const QColor TWILIGHT_SHADE(0x10, 0x18, 0x40, 45);
 const QColor NIGHT_SHADE(0x10, 0x18, 0x40, 75);
 const QColor SUN_YELLOW(0xff, 0xd8, 0x30);
 
-struct Vector3 {
-    double x, y, z;
-};
-
-Vector3 unitVector(GridPosition position) {
-    const double phi = position.latitude * RADIANS_PER_DEGREE;
-    const double lambda = position.longitude * RADIANS_PER_DEGREE;
-    return {std::cos(phi) * std::cos(lambda), std::cos(phi) * std::sin(lambda), std::sin(phi)};
-}
-
-/// The point halfway along the great circle between two positions; none for antipodes.
-std::optional<GridPosition> midpoint(GridPosition a, GridPosition b) {
-    const Vector3 u = unitVector(a);
-    const Vector3 v = unitVector(b);
-    const Vector3 sum{u.x + v.x, u.y + v.y, u.z + v.z};
-    const double length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
-    if (length < 1e-12) {
-        return std::nullopt;
-    }
-    return GridPosition{std::asin(std::clamp(sum.z / length, -1.0, 1.0)) / RADIANS_PER_DEGREE,
-                        std::atan2(sum.y, sum.x) / RADIANS_PER_DEGREE};
-}
-
 double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
-}
-
-/// Projects lines onto the picture, following great circles where a straight edge would not.
-class LineProjector {
-public:
-    explicit LineProjector(const MapGeometry& geometry) : geometry_(geometry) {}
-
-    /// Appends the projected line to `path`; where it crosses the antipode it breaks off and takes
-    /// up again on the other side.
-    void project(const GeoLine& line, QPainterPath& path, bool closed) const {
-        if (line.empty()) {
-            return;
-        }
-        QPointF previous = geometry_.toPicture(line.front());
-        path.moveTo(previous);
-        for (std::size_t i = 1; i < line.size(); ++i) {
-            previous = edge(line[i - 1], previous, line[i], path, 0);
-        }
-        if (closed) {
-            path.closeSubpath();
-        }
-    }
-
-private:
-    QPointF edge(GridPosition a, QPointF pa, GridPosition b, QPainterPath& path, int depth) const {
-        const QPointF pb = geometry_.toPicture(b);
-        if (distance(pa, pb) <= LONGEST_STEP_PX) {
-            path.lineTo(pb);
-            return pb;
-        }
-        const auto middle = midpoint(a, b);
-        if (!middle || depth == DEEPEST_SPLIT) {
-            // Still long after many halvings: the edge crosses the antipode, where the map's rim
-            // stands for a single point. The line takes up again on the other side.
-            if (distance(pa, pb) > geometry_.radius() / 2) {
-                path.moveTo(pb);
-            } else {
-                path.lineTo(pb);
-            }
-            return pb;
-        }
-        const QPointF pm = edge(a, pa, *middle, path, depth + 1);
-        return edge(*middle, pm, b, path, depth + 1);
-    }
-
-    const MapGeometry& geometry_;
-};
-
-/// Whether a ring of positions holds a point, by crossings in the longitude-latitude plane, where
-/// Natural Earth's rings are closed (cut at the antimeridian, Antarctica along the pole's edge).
-bool ringHolds(const GeoLine& ring, GridPosition point) {
-    bool inside = false;
-    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-        const GridPosition& a = ring[i];
-        const GridPosition& b = ring[j];
-        if ((a.latitude > point.latitude) != (b.latitude > point.latitude)) {
-            const double crossing = a.longitude + (point.latitude - a.latitude) *
-                                                      (b.longitude - a.longitude) /
-                                                      (b.latitude - a.latitude);
-            if (point.longitude < crossing) {
-                inside = !inside;
-            }
-        }
-    }
-    return inside;
 }
 
 GridPosition antipodeOf(GridPosition position) {
@@ -151,8 +62,8 @@ GridPosition antipodeOf(GridPosition position) {
 
 /// A round step for range rings: between three and eight rings out to the rim.
 double ringStepKm(double rangeKm) {
-    for (double step : {0.1,  0.2,  0.25,  0.5,   1.0,   2.0,   2.5,    5.0,    10.0,   20.0,
-                        25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
+    for (double step : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 2.5, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0,
+                        200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
         if (rangeKm / step <= 8) {
             return step;
         }
@@ -160,13 +71,18 @@ double ringStepKm(double rangeKm) {
     return 10000;
 }
 
-/// A round distance as the rings and the scale bar show it: 0.25 km, 50 km.
-QString roundKilometres(double km) {
-    return QString::number(km) + QStringLiteral(" km");
-}
-
+/// Whole kilometres, and tenths and hundredths where a short range needs them.
 QString kilometres(double km) {
-    return QStringLiteral("%1 km").arg(km, 0, 'f', 0);
+    QString figure = QString::number(km, 'f', km < 10 ? 2 : 0);
+    if (figure.contains(QLatin1Char('.'))) {
+        while (figure.endsWith(QLatin1Char('0'))) {
+            figure.chop(1);
+        }
+        if (figure.endsWith(QLatin1Char('.'))) {
+            figure.chop(1);
+        }
+    }
+    return figure + QStringLiteral(" km");
 }
 
 QFont fontOfSize(double pixels, bool bold = false) {
@@ -177,34 +93,35 @@ QFont fontOfSize(double pixels, bool bold = false) {
 }
 
 void paintLand(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
-    const WorldData& world = builtInWorld();
-    const GridPosition antipode = antipodeOf(geometry.projection().centre());
-    QPainterPath disk;
-    disk.addEllipse(geometry.centre(), geometry.radius(), geometry.radius());
-    QPainterPath land;
-    land.setFillRule(Qt::OddEvenFill);
+    constexpr double FINE_DETAIL_RANGE_KM = 3000;  // out to here 1:10 million shows its islands
+    const WorldData& world = builtInWorld(
+        geometry.rangeKm() <= FINE_DETAIL_RANGE_KM ? WorldDetail::Fine : WorldDetail::Medium);
     QPainterPath coast;
-    for (const auto& polygon : world.land) {
+    for (std::size_t i = 0; i < world.land.size(); ++i) {
+        if (!projector.mayShow(world.landBounds[i], true)) {
+            continue;
+        }
         QPainterPath shape;
         shape.setFillRule(Qt::OddEvenFill);
-        for (const GeoLine& ring : polygon) {
-            projector.project(ring, shape, true);
-        }
-        // Land around the antipode lies outside its projected outline, out to the rim.
-        if (!polygon.empty() && ringHolds(polygon.front(), antipode)) {
-            shape.addEllipse(geometry.centre(), geometry.projection().rimKm() * geometry.scale(),
-                             geometry.projection().rimKm() * geometry.scale());
+        for (std::size_t ring = 0; ring < world.land[i].size(); ++ring) {
+            const int winding = projector.projectRing(world.land[i][ring], shape, &coast);
+            // Land lies right of its rings: an outline winding anticlockwise round the centre,
+            // or a hole clockwise, has it on the far side, out to the rim around the antipode.
+            if (winding == (ring == 0 ? 1 : -1)) {
+                projector.addWholeDisk(shape);
+            }
         }
         painter.fillPath(shape, LAND);
-        coast.addPath(shape);
     }
     painter.strokePath(coast, QPen(COAST, 0.6));
 
     QPainterPath borders;
-    for (const GeoLine& border : world.borders) {
-        projector.project(border, borders, false);
+    for (std::size_t i = 0; i < world.borders.size(); ++i) {
+        if (projector.mayShow(world.borderBounds[i], false)) {
+            projector.project(world.borders[i], borders, false);
+        }
     }
-    painter.strokePath(borders, QPen(BORDER, 0.5));
+    painter.strokePath(borders, QPen(BORDER, 0.6));
 }
 
 void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
@@ -245,15 +162,14 @@ void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LinePro
     constexpr double QUARTER_TURN_DEG = 90;
     const GridPosition antisolar = antipodeOf(sun);
     const GridPosition mapAntipode = antipodeOf(geometry.projection().centre());
-    const double rim = geometry.projection().rimKm() * geometry.scale();
     const auto cap = [&](double sunAltitudeDeg) {
         const double angle = QUARTER_TURN_DEG + sunAltitudeDeg;  // from the antisolar point
         QPainterPath area;
         area.setFillRule(Qt::OddEvenFill);
-        projector.project(smallCircle(antisolar, angle), area, true);
+        projector.projectRing(smallCircle(antisolar, angle), area, nullptr);
         // A cap around the map's antipode lies outside its projected boundary, out to the rim.
         if (angularDistanceDeg(antisolar, mapAntipode) < angle) {
-            area.addEllipse(geometry.centre(), rim, rim);
+            projector.addWholeDisk(area);
         }
         return area;
     };
@@ -407,7 +323,7 @@ void layOutRingLabels(const MapGeometry& geometry, MapLabels& labels, TakenSpace
     const QFont font = fontOfSize(9 * unit);
     const QFontMetricsF metrics(font);
     for (double km = step; km < geometry.rangeKm() - step / 4; km += step) {
-        const QString text = roundKilometres(km);
+        const QString text = kilometres(km);
         const double r = km * geometry.scale();
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
         const QPointF topLeft =
@@ -617,14 +533,22 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapReque
     path.setCapStyle(Qt::FlatCap);
     QPen longPath = path;
     longPath.setStyle(Qt::DashLine);
+    // Beyond the range a path ends at the rim, under the compass ring, instead of far outside
+    // the picture, which would cost rasterizing out to the picture's edge for nothing.
+    const double reach = geometry.radius();
+    const auto withinReach = [&](QPointF point) {
+        const double away = distance(point, geometry.centre());
+        return away <= reach ? point
+                             : geometry.centre() + (point - geometry.centre()) * (reach / away);
+    };
     for (const MapTarget& target : request.targets) {
-        const QPointF at = geometry.toPicture(target.position);
+        const QPointF at = withinReach(geometry.toPicture(target.position));
         if (request.longPath) {
             // The long way leaves opposite the bearing, reaches the antipode on the rim and comes
             // back from the rim at the bearing itself.
             const double bearing = projection.bearingDeg(target.position);
             painter.setPen(longPath);
-            painter.drawLine(geometry.centre(), geometry.onRim(bearing + 180));
+            painter.drawLine(geometry.centre(), withinReach(geometry.onRim(bearing + 180)));
             if (wholeGlobe) {
                 painter.drawLine(geometry.onRim(bearing), at);
             }
@@ -700,7 +624,7 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
         painter.drawLine(start + QPointF(x, -5 * unit), start + QPointF(x, 0));
     }
     painter.setFont(fontOfSize(10 * unit));
-    painter.drawText(start + QPointF(0, -8 * unit), roundKilometres(km));
+    painter.drawText(start + QPointF(0, -8 * unit), kilometres(km));
 }
 
 }  // namespace
@@ -794,7 +718,10 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
         paintGridNames(painter, labels);
     }
     paintRangeRings(painter, geometry, labels);
+    // The paths stop at the rim themselves, and rasterize faster without the disk's clip.
+    painter.setClipping(false);
     paintTargets(painter, geometry, request);
+    painter.setClipping(true);
     const double unit = geometry.radius() / 400;
     painter.setPen(QPen(DIAL_BLUE, 1.5 * unit));
     painter.setBrush(Qt::white);

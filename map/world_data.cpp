@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -10,7 +12,7 @@ namespace velmoro::map {
 
 namespace {
 
-/// Reads the varints and doubles of world.bin, as data/make-world-data.py writes them.
+/// Reads the varints and doubles of the world files, as data/make-world-data.py writes them.
 class Reader {
 public:
     explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
@@ -71,8 +73,28 @@ GeoLine readLine(Reader& reader, const Transform& transform) {
     return line;
 }
 
-WorldData readWorld() {
-    QFile file(QStringLiteral(":/map/world.bin"));
+GeoBounds boundsOf(const GeoLine& line) {
+    constexpr double HALF_TURN_DEG = 180;
+    GeoBounds bounds{90, -90, HALF_TURN_DEG, -HALF_TURN_DEG, 0};
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const GridPosition& point = line[i];
+        bounds.south = std::min(bounds.south, point.latitude);
+        bounds.north = std::max(bounds.north, point.latitude);
+        bounds.west = std::min(bounds.west, point.longitude);
+        bounds.east = std::max(bounds.east, point.longitude);
+        if (i > 0) {
+            // On the sphere an edge is no longer than its steps in latitude and longitude together.
+            const double across = std::fabs(point.longitude - line[i - 1].longitude);
+            bounds.longestEdgeDeg =
+                std::max(bounds.longestEdgeDeg, std::fabs(point.latitude - line[i - 1].latitude) +
+                                                    std::min(across, 2 * HALF_TURN_DEG - across));
+        }
+    }
+    return bounds;
+}
+
+WorldData readWorld(const QString& resource) {
+    QFile file(resource);
     if (!file.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("world data: not built in");
     }
@@ -95,19 +117,25 @@ WorldData readWorld() {
         for (GeoLine& ring : polygon) {
             ring = readLine(reader, transform);
         }
+        world.landBounds.push_back(boundsOf(polygon.empty() ? GeoLine{} : polygon.front()));
     }
     world.borders.resize(reader.varint());
     for (GeoLine& border : world.borders) {
         border = readLine(reader, transform);
+        world.borderBounds.push_back(boundsOf(border));
     }
     return world;
 }
 
 }  // namespace
 
-const WorldData& builtInWorld() {
-    static const WorldData world = readWorld();
-    return world;
+const WorldData& builtInWorld(WorldDetail detail) {
+    if (detail == WorldDetail::Fine) {
+        static const WorldData fine = readWorld(QStringLiteral(":/map/world-10m.bin"));
+        return fine;
+    }
+    static const WorldData medium = readWorld(QStringLiteral(":/map/world-50m.bin"));
+    return medium;
 }
 
 }  // namespace velmoro::map

@@ -8,6 +8,7 @@
 
 #include "core/locator.h"
 #include "core/path.h"
+#include "map/line_projector.h"
 
 namespace velmoro::map {
 namespace {
@@ -115,6 +116,169 @@ TEST(BeamMap, LandAroundTheAntipodeFillsOutToTheRim) {
     EXPECT_EQ(colourAt({35.0, 18.0}), OCEAN_COLOUR);    // the Ionian Sea, near the rim
     EXPECT_EQ(colourAt({-35.0, -150.0}), OCEAN_COLOUR);  // the Pacific, near the centre
 }
+
+struct Probe {
+    const char* place;
+    double eastKm;  ///< where `proj +proj=aeqd +R=6371008.8` puts it, seen from the home
+    double northKm;
+    bool land;
+};
+
+struct HomeCase {
+    const char* name;
+    GridPosition home;
+    double rangeKm;  ///< 0: the whole world
+    std::vector<Probe> probes;
+};
+
+class EveryHome : public ::testing::TestWithParam<HomeCase> {};
+
+// Land is land and the sea is sea seen from near and at the poles and on the date line, over the
+// whole world and on regional maps: a ring around the antipode (Antarctica seen from the Arctic,
+// Africa seen from Fiji) fills out to the rim, and a map wholly inside a continent or an ocean
+// is wholly land or sea. Each probe lies at least four pixels from the coast and off the range
+// rings.
+TEST_P(EveryHome, DrawsLandAndSeaWhereTheyAre) {
+    const HomeCase& home = GetParam();
+    MapRequest request = romeWith({});
+    request.home = home.home;
+    if (home.rangeKm > 0) {
+        request.rangeKm = home.rangeKm;
+    }
+    const QImage image = renderBeamMap(request);
+    const MapGeometry geometry(request);
+    for (const Probe& probe : home.probes) {
+        const QPointF at =
+            geometry.centre() + QPointF(probe.eastKm, -probe.northKm) * geometry.scale();
+        const QColor colour(image.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())));
+        EXPECT_EQ(colour, probe.land ? LAND_COLOUR : OCEAN_COLOUR)
+            << probe.place << " at " << at.x() << ", " << at.y();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Homes, EveryHome,
+    ::testing::Values(
+        HomeCase{"North85World",
+                 {85.0208333, 22.0416667},  // KR15AA
+                 0,
+                 {{"Moscow", 1006.8, -3119.6, true},
+                  {"central Australia", 12224.6, 4376.7, true},
+                  {"Antarctica, 80 S 30 E", 1710.8, -18273.2, true},
+                  {"Antarctica, 78 S 110 W", -17912.1, 6242.3, true},
+                  {"the Pacific, 0 N 140 W", -3259.1, 10017.4, false},
+                  {"the South Atlantic", -7484.7, -10502.7, false},
+                  {"the Southern Ocean, 62 S 100 W", -15758.7, 6791.2, false},
+                  {"the Arctic Ocean, 86 N 150 E", 351.6, 826.7, false}}},
+        HomeCase{"North85Range3000",
+                 {85.0208333, 22.0416667},
+                 3000,
+                 {{"Greenland", -981.1, 28.0, true},
+                  {"the Arctic Ocean, 88 N 100 E", 217.7, 507.0, false},
+                  {"the Barents Sea", 545.0, -1140.1, false}}},
+        HomeCase{"North89_99World",
+                 {89.99, 0},
+                 0,
+                 {{"Antarctica, 80 S 30 E", 9443.0, -16374.5, true},
+                  {"Antarctica, 78 S 110 W", -17559.5, 6375.8, true},
+                  {"the Amazon", -9107.9, -6377.8, true},
+                  {"the Pacific, 5 N 130 W", -7240.8, 6075.9, false},
+                  {"the Southern Ocean, 62 S 100 W", -16646.0, 2929.6, false},
+                  {"the Arctic Ocean, 86 N 150 E", 222.4, 386.3, false}}},
+        HomeCase{"NorthPoleWorld",
+                 {90, 0},
+                 0,
+                 {{"Antarctica, 80 S 30 E", 9451.6, -16370.6, true},
+                  {"the Sahara", 2048.1, -6699.2, true},
+                  {"the Indian Ocean", 11814.7, -3165.7, false},
+                  {"the Southern Ocean, 62 S 100 W", -16644.9, 2934.9, false}}},
+        HomeCase{"NorthPoleRange3000",
+                 {90, 0},
+                 3000,
+                 {{"Greenland", -1072.1, -1277.7, true},
+                  {"the Arctic Ocean, 86 N 100 E", 438.0, 77.2, false}}},
+        HomeCase{"NorthPoleRange300",
+                 {90, 0},
+                 300,
+                 {{"the Arctic Ocean, 88 N 0 E", 0.0, -222.4, false},
+                  {"the Arctic Ocean, 87.5 N 120 E", 240.7, 139.0, false}}},
+        HomeCase{"South89_99World",
+                 {-89.99, 0},
+                 0,
+                 {{"Antarctica, 80 S 30 E", 556.0, 961.9, true},
+                  {"Siberia", 16974.7, -2986.6, true},
+                  {"northern Canada", -15675.4, -5700.3, true},
+                  {"the Pacific, 5 N 130 W", -8092.8, -6790.5, false},
+                  {"the Arctic Ocean, 86 N 150 E", 9806.8, -16937.0, false}}},
+        HomeCase{"South89_99Range3000",
+                 {-89.99, 0},
+                 3000,
+                 {{"the polar plateau, 80 S 90 E", 1112.0, -1.1, true},
+                  {"the Ross Sea", -145.4, -1662.7, false},
+                  {"the Weddell Sea", -1572.4, 1872.9, false}}},
+        HomeCase{"South89_99Range1500",
+                 {-89.99, 0},
+                 1500,
+                 {{"the polar plateau, 85 S 60 E", 481.5, 276.9, true},
+                  {"the Ross Ice Shelf, afloat", 40.7, -1167.9, false}}},
+        HomeCase{"South89_99Range300",
+                 {-89.99, 0},
+                 300,
+                 {{"the polar plateau, 87.5 S 60 E", 240.7, 137.9, true},
+                  {"the polar plateau, 88 S 150 W", -111.2, -193.7, true}}},
+        HomeCase{"DateLineWorld",
+                 {-17, 180},
+                 0,
+                 {{"central Australia", -4580.7, -1546.3, true},
+                  {"the Sahara, near the antipode", -14628.5, 10390.3, true},
+                  {"the Pacific, 10 N 150 W", 3408.8, 2875.8, false},
+                  {"the Atlantic, near the antipode", 13995.4, 7144.9, false}}},
+        HomeCase{"DateLineRange1200",
+                 {-17, 180},
+                 1200,
+                 {{"Viti Levu", -211.7, -90.1, true},
+                  {"Savai'i, across the date line", 816.3, 363.3, true},
+                  {"the Coral Sea side, 22 S 176 E", -412.9, -560.6, false},
+                  {"the sea across the date line, 14 S 178 W", 215.9, 332.5, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EdgeCase {
+    const char* name;
+    GridPosition from;
+    GridPosition to;
+    bool crossesTheMap;
+};
+
+class EdgeAcrossTheRim : public ::testing::TestWithParam<EdgeCase> {};
+
+// On a 100 km map at 0 N 0 E, an edge of the equator whose ends both lie far beyond the rim
+// still crosses the map, straight through the centre from rim to rim; an edge as long that
+// passes 1100 km away leaves nothing.
+TEST_P(EdgeAcrossTheRim, IsDrawnWhereItCrossesTheMap) {
+    MapRequest request = romeWith({});
+    request.home = {0, 0};
+    request.rangeKm = 100;
+    const MapGeometry geometry(request);
+    const LineProjector projector(geometry);
+    QPainterPath path;
+    projector.project({GetParam().from, GetParam().to}, path, false);
+    if (!GetParam().crossesTheMap) {
+        EXPECT_TRUE(path.isEmpty());
+        return;
+    }
+    const QRectF extent = path.boundingRect();
+    EXPECT_LT(extent.left(), geometry.centre().x() - geometry.radius());
+    EXPECT_GT(extent.right(), geometry.centre().x() + geometry.radius());
+    EXPECT_NEAR(extent.top(), geometry.centre().y(), 0.01);
+    EXPECT_NEAR(extent.bottom(), geometry.centre().y(), 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, EdgeAcrossTheRim,
+    ::testing::Values(EdgeCase{"EquatorThroughTheCentre", {0, -5}, {0, 5}, true},
+                      EdgeCase{"EquatorThroughTheCentreBackwards", {0, 5}, {0, -5}, true},
+                      EdgeCase{"ParallelFarNorth", {10, -5}, {10, 5}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // At 200 % the picture has twice the pixels each way and the path stays as narrow in logical
 // pixels: drawn anew, not scaled up.
