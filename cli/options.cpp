@@ -5,6 +5,7 @@
 
 #include "cli/argument_reader.h"
 #include "cli/output.h"
+#include "cli/units_option.h"
 
 namespace velmoro::cli {
 
@@ -28,34 +29,12 @@ const char* modeOption(Options::Mode mode) {
     return "";
 }
 
-constexpr std::string_view UNIT_NAMES = "km, mi or nmi";
-
 }  // namespace
-
-std::optional<DistanceUnit> readDistanceUnit(std::string_view name) {
-    if (name == "km") {
-        return DistanceUnit::Kilometre;
-    }
-    if (name == "mi") {
-        return DistanceUnit::StatuteMile;
-    }
-    if (name == "nmi") {
-        return DistanceUnit::NauticalMile;
-    }
-    return std::nullopt;
-}
 
 std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args,
                                                 std::optional<std::string_view> unitsVariable) {
     Options options;
-    // Both sources are checked, so a wrong default shows up even where the command line wins.
-    std::optional<DistanceUnit> unitsFromVariable;
-    if (unitsVariable) {
-        unitsFromVariable = readDistanceUnit(*unitsVariable);
-        if (unitsFromVariable) {
-            options.units = *unitsFromVariable;
-        }
-    }
+    std::optional<std::string_view> unitsOption;
     bool modeChosen = false;
     bool precisionGiven = false;
     bool dateGiven = false;
@@ -117,12 +96,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             if (units.missing) {
                 return "--units needs a value: " + std::string(UNIT_NAMES);
             }
-            const auto unit = readDistanceUnit(units.text);
-            if (!unit) {
-                return "--units '" + escapedForTerminal(units.text) + "': takes " +
-                       std::string(UNIT_NAMES);
-            }
-            options.units = *unit;
+            unitsOption = units.text;
         } else if (const OptionValue precision = reader.value("--precision")) {
             if (precision.missing) {
                 return std::string("--precision needs a value: 4, 6 or 8");
@@ -143,9 +117,9 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     if (options.help || options.version) {
         return options;
     }
-    if (unitsVariable && !unitsFromVariable) {
-        return std::string(UNITS_VARIABLE) + " '" + escapedForTerminal(*unitsVariable) +
-               "': takes " + std::string(UNIT_NAMES);
+    if (std::string problem = chooseDistanceUnit(unitsOption, unitsVariable, options.units);
+        !problem.empty()) {
+        return problem;
     }
 
     const bool windowFigures = options.mode == Options::Mode::Window;

@@ -49,12 +49,6 @@ struct Options {
     }
 };
 
-/// The environment variable that gives the default of --units.
-inline constexpr const char* UNITS_VARIABLE = "VELMORO_UNITS";
-
-/// The unit named km, mi or nmi, or nothing.
-std::optional<DistanceUnit> readDistanceUnit(std::string_view name);
-
 /// The options, or what is wrong with the command line. `unitsVariable` is the value of
 /// VELMORO_UNITS when it is set; --units on the command line wins over it.
 std::variant<Options, std::string> parseOptions(

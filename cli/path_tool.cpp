@@ -1,9 +1,9 @@
 #include "cli/path_tool.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "cli/output.h"
+#include "cli/units_option.h"
 #include "core/locator.h"
 
 namespace velmoro::cli {
@@ -351,11 +351,7 @@ int runPathTool(std::span<const std::string_view> args, std::FILE* in, std::FILE
                 std::FILE* err) {
     Output out(outStream);
     Messages messages(err, "velmoro-path");
-    std::optional<std::string_view> unitsVariable;
-    if (const char* units = std::getenv(UNITS_VARIABLE)) {
-        unitsVariable = units;
-    }
-    const auto parsed = parseOptions(args, unitsVariable);
+    const auto parsed = parseOptions(args, unitsVariable());
     if (const auto* usageError = std::get_if<std::string>(&parsed)) {
         messages.say(*usageError);
         messages.write(USAGE);

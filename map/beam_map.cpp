@@ -60,20 +60,37 @@ GridPosition antipodeOf(GridPosition position) {
             position.longitude > 0 ? position.longitude - 180 : position.longitude + 180};
 }
 
-/// A round step for range rings: between three and eight rings out to the rim.
-double ringStepKm(double rangeKm) {
+/// A round step for range rings, in the map's unit: between three and eight rings out to the rim.
+double ringStep(double range) {
     for (double step : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 2.5, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0,
                         200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
-        if (rangeKm / step <= 8) {
+        if (range / step <= 8) {
             return step;
         }
     }
     return 10000;
 }
 
-/// Whole kilometres, and tenths and hundredths where a short range needs them.
-QString kilometres(double km) {
-    QString figure = QString::number(km, 'f', km < 10 ? 2 : 0);
+/// The range rings' distances in the map's unit, each below the rim by more than a quarter step.
+std::vector<double> ringDistances(const MapGeometry& geometry) {
+    const double range = inUnit(geometry.rangeKm(), geometry.unit());
+    const double step = ringStep(range);
+    std::vector<double> distances;
+    for (double distance = step; distance < range - step / 4; distance += step) {
+        distances.push_back(distance);
+    }
+    return distances;
+}
+
+/// Logical pixels from the centre to a distance in the map's unit.
+double pixelsOut(const MapGeometry& geometry, double distance) {
+    return distance * kilometresPer(geometry.unit()) * geometry.scale();
+}
+
+/// A distance in the map's unit as the map shows it: whole units, and tenths and hundredths where
+/// a short range needs them.
+QString distanceText(double distance, DistanceUnit unit) {
+    QString figure = QString::number(distance, 'f', distance < 10 ? 2 : 0);
     if (figure.contains(QLatin1Char('.'))) {
         while (figure.endsWith(QLatin1Char('0'))) {
             figure.chop(1);
@@ -81,6 +98,14 @@ QString kilometres(double km) {
         if (figure.endsWith(QLatin1Char('.'))) {
             figure.chop(1);
         }
+    }
+    switch (unit) {
+        case DistanceUnit::StatuteMile:
+            return figure + QStringLiteral(" mi");
+        case DistanceUnit::NauticalMile:
+            return figure + QStringLiteral(" nmi");
+        case DistanceUnit::Kilometre:
+            break;
     }
     return figure + QStringLiteral(" km");
 }
@@ -198,11 +223,10 @@ void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, GridPosi
 }
 
 void paintRangeRings(QPainter& painter, const MapGeometry& geometry, const MapLabels& labels) {
-    const double step = ringStepKm(geometry.rangeKm());
     painter.setPen(QPen(RING_GREY, 0.7, Qt::DashLine));
     painter.setBrush(Qt::NoBrush);
-    for (double km = step; km < geometry.rangeKm() - step / 4; km += step) {
-        const double r = km * geometry.scale();
+    for (const double distance : ringDistances(geometry)) {
+        const double r = pixelsOut(geometry, distance);
         painter.drawEllipse(geometry.centre(), r, r);
     }
     painter.setPen(RING_GREY);
@@ -319,12 +343,11 @@ PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double
 /// The range rings' distances, just above each ring on the way north.
 void layOutRingLabels(const MapGeometry& geometry, MapLabels& labels, TakenSpace& space) {
     const double unit = geometry.radius() / 400;
-    const double step = ringStepKm(geometry.rangeKm());
     const QFont font = fontOfSize(9 * unit);
     const QFontMetricsF metrics(font);
-    for (double km = step; km < geometry.rangeKm() - step / 4; km += step) {
-        const QString text = kilometres(km);
-        const double r = km * geometry.scale();
+    for (const double distance : ringDistances(geometry)) {
+        const QString text = distanceText(distance, geometry.unit());
+        const double r = pixelsOut(geometry, distance);
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
         const QPointF topLeft =
             geometry.centre() + QPointF(3 * unit, -r - 2 * unit - size.height());
@@ -594,7 +617,8 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
     painter.setFont(fontOfSize(11 * unit));
     painter.drawText(QPointF(14 * unit, 44 * unit),
                      coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
-                         kilometres(geometry.rangeKm()) + leftOutNote(labelsLeftOut));
+                         distanceText(inUnit(geometry.rangeKm(), geometry.unit()), geometry.unit()) +
+                         leftOutNote(labelsLeftOut));
     if (request.greyline) {
         const UtcTime& moment = *request.greyline;
         painter.drawText(QPointF(14 * unit, 60 * unit),
@@ -607,15 +631,15 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
     }
 
     // A scale bar of a round length near a fifth of the disk's radius.
-    const double target = geometry.rangeKm() / 5;
+    const double target = inUnit(geometry.rangeKm(), geometry.unit()) / 5;
     const double magnitude = std::pow(10, std::floor(std::log10(target)));
-    double km = magnitude;
+    double distance = magnitude;
     for (double factor : {2.0, 5.0, 10.0}) {
         if (magnitude * factor <= target) {
-            km = magnitude * factor;
+            distance = magnitude * factor;
         }
     }
-    const double length = km * geometry.scale();
+    const double length = pixelsOut(geometry, distance);
     const double size = request.size;
     const QPointF start(14 * unit, size - 18 * unit);
     painter.setPen(QPen(TARGET_INK, 1.5 * unit));
@@ -624,7 +648,7 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
         painter.drawLine(start + QPointF(x, -5 * unit), start + QPointF(x, 0));
     }
     painter.setFont(fontOfSize(10 * unit));
-    painter.drawText(start + QPointF(0, -8 * unit), kilometres(km));
+    painter.drawText(start + QPointF(0, -8 * unit), distanceText(distance, geometry.unit()));
 }
 
 }  // namespace
@@ -674,7 +698,8 @@ MapGeometry::MapGeometry(const MapRequest& request)
       centre_(request.size / 2.0, request.size * DISK_CENTRE_Y),
       radius_(request.size * DISK_RADIUS),
       rangeKm_(request.rangeKm ? std::min(*request.rangeKm, projection_.rimKm()) : projection_.rimKm()),
-      scale_(radius_ / rangeKm_) {}
+      scale_(radius_ / rangeKm_),
+      unit_(request.unit) {}
 
 QPointF MapGeometry::toPicture(PlanePoint point) const {
     return {centre_.x() + point.x * scale_, centre_.y() - point.y * scale_};

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/distance_unit.h"
 #include "geo/projection.h"
 #include "geo/sun.h"
 
@@ -38,6 +39,7 @@ struct MapRequest {
     QString homeLocator;             ///< for the title
     int size = 1000;                 ///< width and height, logical pixels
     std::optional<double> rangeKm;   ///< the rim's distance; none: out to the antipode
+    DistanceUnit unit = DistanceUnit::Kilometre;  ///< of the rings, the scale bar and the title
     bool grid = false;               ///< Maidenhead fields, and squares on short ranges
     bool longPath = false;           ///< also the long paths, dashed
     std::vector<MapTarget> targets;
@@ -55,6 +57,8 @@ public:
     /// Logical pixels per kilometre.
     double scale() const { return scale_; }
     double rangeKm() const { return rangeKm_; }
+    /// The unit the map shows its distances in.
+    DistanceUnit unit() const { return unit_; }
     const AzimuthalEquidistant& projection() const { return projection_; }
 
     QPointF toPicture(GridPosition position) const;
@@ -68,6 +72,7 @@ private:
     double radius_;
     double rangeKm_;
     double scale_;
+    DistanceUnit unit_;
 };
 
 /// A text on the map, drawn centred in its box, logical pixels.

@@ -9,6 +9,7 @@
 #include "cli/argument_reader.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
+#include "cli/units_option.h"
 #include "core/text.h"
 #include "logs/adif.h"
 #include "logs/edi.h"
@@ -26,8 +27,9 @@ constexpr int LARGEST_SIZE = 10000;
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 
 constexpr std::string_view USAGE =
-    "Usage: velmoro-map --home LOCATOR [-o FILE] [--size PIXELS] [--range KM] [--grid]\n"
-    "                   [--long-path] [--greyline [TIME]] [--log FILE] [TARGET ...]\n";
+    "Usage: velmoro-map --home LOCATOR [-o FILE] [--size PIXELS] [--range DISTANCE]\n"
+    "                   [--units km|mi|nmi] [--grid] [--long-path] [--greyline [TIME]]\n"
+    "                   [--log FILE] [TARGET ...]\n";
 
 constexpr std::string_view HELP =
     "\n"
@@ -45,7 +47,12 @@ constexpr std::string_view HELP =
     "                   (default beam-map.png); a file is replaced only once the\n"
     "                   new one is complete, a FIFO or device is written into\n"
     "  --size PIXELS    width and height, 200 to 10000 (default 1000)\n"
-    "  --range KM       the distance at the rim (default: out to the antipode)\n"
+    "  --range DISTANCE the distance at the rim, in the unit of --units (default:\n"
+    "                   out to the antipode)\n"
+    "  --units UNIT     km (the default), mi (statute miles, 1.609344 km) or nmi\n"
+    "                   (nautical miles, 1.852 km): --range, the range rings and\n"
+    "                   their labels, the scale bar and the title; the environment\n"
+    "                   variable VELMORO_UNITS gives the default, --units wins\n"
     "  --grid           the Maidenhead fields with their names, and the squares\n"
     "                   named (JN61) on ranges up to 3000 km\n"
     "  --long-path      also each long path, dashed\n"
@@ -66,6 +73,7 @@ constexpr std::string_view HELP =
     "  $ velmoro-map --home JN61FV -o rome.png IO91WM=London FN20XR=New\\ York\n"
     "  $ velmoro-map --home JN61FV --long-path --grid -o rome.pdf PM95TQ\n"
     "  $ velmoro-map --log station.adi -o contacts.svg\n"
+    "  $ velmoro-map --home FN31PR --units mi --range 500 -o vhf.png FN20XR\n"
     "  $ velmoro-map --home JN61FV --greyline 2026-12-21T16:00Z -o dusk.png \\\n"
     "        QF56OD=Sydney\n";
 
@@ -73,7 +81,8 @@ struct MapOptions {
     std::optional<std::string_view> home;
     std::string output = "beam-map.png";  ///< the bytes of the path as given
     int size = 1000;
-    std::optional<double> rangeKm;
+    std::optional<double> range;  ///< in the unit of --units
+    std::optional<std::string_view> units;
     bool grid = false;
     bool longPath = false;
     std::optional<std::string_view> log;
@@ -163,15 +172,19 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
             if (!text) {
                 return std::nullopt;
             }
-            double km = 0;
-            const auto [end, failed] = std::from_chars(text->data(), text->data() + text->size(), km,
-                                                       std::chars_format::fixed);
-            if (failed != std::errc() || end != text->data() + text->size() || !(km > 0)) {
-                error = "--range takes a distance in km above 0, not '" + escapedForTerminal(*text) +
-                        "'";
+            double distance = 0;
+            const auto [end, failed] = std::from_chars(
+                text->data(), text->data() + text->size(), distance, std::chars_format::fixed);
+            if (failed != std::errc() || end != text->data() + text->size() || !(distance > 0)) {
+                error = "--range takes a distance above 0, not '" + escapedForTerminal(*text) + "'";
                 return std::nullopt;
             }
-            options.rangeKm = km;
+            options.range = distance;
+        } else if (const OptionValue units = reader.value("--units")) {
+            options.units = valueOf(units);
+            if (!options.units) {
+                return std::nullopt;
+            }
         } else if (const OptionValue log = reader.value("--log")) {
             options.log = valueOf(log);
             if (!options.log) {
@@ -358,8 +371,14 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     }
 
     map::MapRequest request;
+    if (const std::string problem = chooseDistanceUnit(options->units, unitsVariable(), request.unit);
+        !problem.empty()) {
+        return usage(problem);
+    }
     request.size = options->size;
-    request.rangeKm = options->rangeKm;
+    if (options->range) {
+        request.rangeKm = *options->range * kilometresPer(request.unit);
+    }
     request.grid = options->grid;
     request.longPath = options->longPath;
     request.greyline = options->greyline;

@@ -375,6 +375,89 @@ TEST(BeamMap, EncodesEachFormatByItsExtension) {
     }
 }
 
+struct UnitCase {
+    const char* name;
+    DistanceUnit unit;
+    double rangeKm;          // 500 of the unit
+    std::vector<double> ringRadiiPx;  // 100, 200, 300 and 400 of the unit out of 500 on 410 px
+    double notARingPx;       // where the kilometre map of the same range has its first ring
+    double scaleBarPx;       // 100 of the unit
+    const char* texts[3];    // a ring, the title's range and the scale bar, as the SVG has them
+};
+
+class MapUnits : public ::testing::TestWithParam<UnitCase> {};
+
+// A map in the South Pacific (no land within 500 nautical miles), so every pixel off the rings is
+// ocean. The disk's radius is 0.41 of 1000 pixels; the rings fall at round distances of the
+// map's unit, and so does the scale bar, a fifth of the range rounded down to 1, 2 or 5 times a
+// power of ten.
+TEST_P(MapUnits, RingsAndScaleFallAtRoundDistancesOfTheUnit) {
+    const UnitCase& param = GetParam();
+    MapRequest request;
+    request.home = gridCentre(U"CF00");
+    request.homeLocator = QStringLiteral("CF00");
+    request.rangeKm = param.rangeKm;
+    request.unit = param.unit;
+    const QImage image = renderBeamMap(request);
+    const MapGeometry geometry(request);
+    const auto offOceanShare = [&](double radius) {
+        int off = 0;
+        int samples = 0;
+        for (double degrees = 100; degrees < 260; degrees += 0.25, ++samples) {
+            const double angle = degrees * RADIANS_PER_DEGREE;
+            const QPointF at = geometry.centre() + radius * QPointF(std::sin(angle), -std::cos(angle));
+            const QColor pixel(image.pixel(static_cast<int>(std::floor(at.x())),
+                                           static_cast<int>(std::floor(at.y()))));
+            off += pixel != OCEAN_COLOUR ? 1 : 0;
+        }
+        return static_cast<double>(off) / samples;
+    };
+    for (const double radius : param.ringRadiiPx) {
+        // A dashed ring: about half of its circumference is drawn.
+        EXPECT_GT(std::max({offOceanShare(radius - 0.5), offOceanShare(radius),
+                            offOceanShare(radius + 0.5)}),
+                  0.25)
+            << "ring at " << radius << " px";
+    }
+    EXPECT_EQ(offOceanShare(param.notARingPx), 0) << "no ring at " << param.notARingPx << " px";
+
+    // The scale bar runs from 14 units in along the bottom, a unit being a 400th of the radius.
+    const double unit = geometry.radius() / 400;
+    const int barY = static_cast<int>(std::lround(1000 - 18 * unit));
+    const auto inkAt = [&](double x) {
+        for (int y = barY - 1; y <= barY + 1; ++y) {
+            if (QColor(image.pixel(static_cast<int>(x), y)).lightness() < 128) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkAt(14 * unit + param.scaleBarPx - 3)) << "bar shorter than " << param.scaleBarPx;
+    EXPECT_FALSE(inkAt(14 * unit + param.scaleBarPx + 4)) << "bar longer than " << param.scaleBarPx;
+
+    const auto svg = encodeBeamMap(request, MapFormat::Svg);
+    ASSERT_TRUE(svg.has_value());
+    for (const char* text : param.texts) {
+        EXPECT_TRUE(svg->contains(text)) << text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, MapUnits,
+    // 500 mi = 804.672 km: the kilometre map of that range has rings every 200 km, the first at
+    // 200 / 804.672 * 410 = 101.9 px; 500 nmi = 926 km: every 200 km, at 88.6 px.
+    ::testing::Values(UnitCase{"StatuteMiles", DistanceUnit::StatuteMile, 804.672,
+                               {82, 164, 246, 328}, 101.9, 82,
+                               {">100 mi<", "out to 500 mi<", ">200 mi<"}},
+                      UnitCase{"NauticalMiles", DistanceUnit::NauticalMile, 926,
+                               {82, 164, 246, 328}, 88.6, 82,
+                               {">100 nmi<", "out to 500 nmi<", ">300 nmi<"}},
+                      // 500 km: rings every 100 km, the scale bar 100 km.
+                      UnitCase{"Kilometres", DistanceUnit::Kilometre, 500,
+                               {82, 164, 246, 328}, 123, 82,
+                               {">100 km<", "out to 500 km<", ">400 km<"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace velmoro::map
 

@@ -1,0 +1,31 @@
+// The unit of the distances a person reads, as every program takes it: --units km|mi|nmi on the
+// command line, else the environment variable VELMORO_UNITS, else kilometres.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/distance_unit.h"
+
+namespace velmoro::cli {
+
+/// The environment variable that gives the default of --units.
+inline constexpr const char* UNITS_VARIABLE = "VELMORO_UNITS";
+
+/// The names --units takes, for messages.
+inline constexpr std::string_view UNIT_NAMES = "km, mi or nmi";
+
+/// The unit named km, mi or nmi, or nothing.
+std::optional<DistanceUnit> readDistanceUnit(std::string_view name);
+
+/// The value of VELMORO_UNITS, when it is set.
+std::optional<std::string_view> unitsVariable();
+
+/// Sets `unit` from --units when given, else from the variable when set. Both are checked, so a
+/// wrong default shows up even where the command line wins: the problem names where the bad
+/// value came from. Empty when both are good.
+std::string chooseDistanceUnit(std::optional<std::string_view> option,
+                               std::optional<std::string_view> variable, DistanceUnit& unit);
+
+}  // namespace velmoro::cli
