@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <memory>
 #include <utility>
 
 namespace velmoro::adif {
@@ -204,7 +205,10 @@ void readUnit(std::string_view bytes, bool header, Unit& unit) {
 
 AdifReader::AdifReader(Source source, std::string alreadyRead, std::size_t largestUnit,
                        std::size_t mostFields)
-    : source_(std::move(source)), largestUnit_(largestUnit), held_(std::move(alreadyRead)) {
+    : source_(std::move(source)),
+      largestUnit_(largestUnit),
+      block_(std::make_unique_for_overwrite<char[]>(READ_BLOCK_BYTES)),
+      held_(std::move(alreadyRead)) {
     scan_.mostFields = mostFields;
 }
 
@@ -212,10 +216,8 @@ void AdifReader::readMore() {
     held_.erase(0, pos_);
     heldOffset_ += pos_;
     pos_ = 0;
-    const std::size_t before = held_.size();
-    held_.resize(before + READ_BLOCK_BYTES);
-    const std::size_t got = source_(held_.data() + before, READ_BLOCK_BYTES);
-    held_.resize(before + got);
+    const std::size_t got = source_(block_.get(), READ_BLOCK_BYTES);
+    held_.append(block_.get(), got);
     if (got == 0) {
         endOfInput_ = true;
     }

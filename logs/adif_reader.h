@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,6 +102,7 @@ private:
 
     Source source_;
     std::size_t largestUnit_;
+    std::unique_ptr<char[]> block_;  // what one read brings
     std::string held_;               // the unit being read, and what follows it
     std::size_t pos_ = 0;            // where the unit's bytes not yet handed out start in held_
     std::uint64_t heldOffset_ = 0;   // the input's offset of held_[0]
