@@ -47,7 +47,7 @@ constexpr std::string_view HELP =
     "                     359 (the long-path one for ANT_PATH L), where it is missing\n"
     "A record that cannot be measured is copied unchanged and named on standard\n"
     "error; a summary line follows. Malformed data is copied unchanged and named with\n"
-    "its byte offset.\n"
+    "its byte offset. An empty DISTANCE or ANT_AZ is filled in where it stands.\n"
     "\n"
     "edi: checks the points of a REG1TEST (EDI) contest log by the IARU Region 1 rule:\n"
     "the distance between the centres of PWWLo and each received WWL at 111.2 km per\n"
@@ -57,8 +57,10 @@ constexpr std::string_view HELP =
     "(LINE CALL WWL KM CLAIMED COMPUTED NOTE), then the totals.\n"
     "  --all              a row for every contact\n"
     "  --fix              write the log instead, with each contact's points, CQSOP,\n"
-    "                     CODXC, CToSc where it equalled CQSOP, and the\n"
-    "                     [QSORecords;N] count computed; every other byte as it was\n"
+    "                     CToSc where it equalled CQSOP, CODXC as CALL;WWL;POINTS\n"
+    "                     unless it names the best contact already, and the\n"
+    "                     [QSORecords;N] count of contact lines; every other byte\n"
+    "                     as it was. A log without a valid PWWLo is not fixed.\n"
     "\n"
     "Exit status: 0 when the log was read, 1 for malformed data, a file that cannot\n"
     "be read or output that cannot be written, 2 for a wrong command line.\n"
@@ -456,9 +458,14 @@ int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     int status = EXIT_OK;
     if (sameRegularFile(log, outStream)) {
         // Writing would feed the reading: the output would grow for as long as there is disk.
-        messages.say((log == in ? std::string("standard input")
-                                : "'" + escapedForTerminal(*options->file) + "'") +
-                     ": input file is output file");
+        std::string message = "standard input";
+        if (log != in) {
+            message = '\'';
+            message += escapedForTerminal(*options->file);
+            message += '\'';
+        }
+        message += ": input file is output file";
+        messages.say(message);
         status = EXIT_PROBLEM;
     } else if (options->format == LogOptions::Format::Adif) {
         AdifFiller filler(options->distance, out, messages);

@@ -23,18 +23,29 @@ void appendNumber(std::string& out, double value, int decimals) {
                             .ptr);
 }
 
-/// A field as ADIF writes it: <NAME:LENGTH> or <NAME:LENGTH:TYPE>, then the data.
-void appendField(std::string& out, std::string_view name, std::string_view type,
-                 std::string_view data) {
+/// A new field as ADIF writes it: <NAME:LENGTH>, then the data.
+void appendField(std::string& out, std::string_view name, std::string_view data) {
     out += '<';
     out += name;
     out += ':';
     out += std::to_string(data.size());
-    if (!type.empty()) {
-        out += ':';
-        out += type;
-    }
     out += '>';
+    out += data;
+}
+
+/// A field written over with new data: its specifier byte for byte as it was (name, case, type,
+/// even an empty type after a second ':') but for the length.
+void appendRewritten(std::string& out, std::string_view bytes, const Field& old,
+                     std::string_view data) {
+    const std::size_t lengthStart = old.start + 1 + old.name.size() + 1;  // past "<NAME:"
+    const std::size_t close = old.end - old.data.size() - 1;              // its '>'
+    std::size_t lengthEnd = lengthStart;
+    while (lengthEnd < close && bytes[lengthEnd] >= '0' && bytes[lengthEnd] <= '9') {
+        ++lengthEnd;
+    }
+    out += bytes.substr(old.start, lengthStart - old.start);
+    out += std::to_string(data.size());
+    out += bytes.substr(lengthEnd, close + 1 - lengthEnd);
     out += data;
 }
 
@@ -112,15 +123,15 @@ void writeRecord(std::string_view bytes, const Unit& record, const DistancePlan&
     for (std::size_t i = 0; i < count; ++i) {
         const Field& old = record.fields[replacements[i].field];
         out += bytes.substr(copied, old.start - copied);
-        appendField(out, old.name, old.type, replacements[i].data);
+        appendRewritten(out, bytes, old, replacements[i].data);
         copied = old.end;
     }
     out += bytes.substr(copied, *record.endTag - copied);
     if (plan.outcome == DistancePlan::Outcome::Written && !plan.replaceField) {
-        appendField(out, DISTANCE, {}, distance);
+        appendField(out, DISTANCE, distance);
     }
     if (plan.antennaAzimuthDeg && !plan.replaceAzimuthField) {
-        appendField(out, ANTENNA_AZIMUTH, {}, azimuth);
+        appendField(out, ANTENNA_AZIMUTH, azimuth);
     }
     out += bytes.substr(*record.endTag);
 }

@@ -86,6 +86,14 @@ void AdifReader::Scan::begin(bool isHeader, std::uint64_t offset) {
 
 AdifReader::Stop AdifReader::Scan::run(std::string_view window, bool endOfInput) {
     const std::size_t held = base + window.size();
+    // Past the places kept, a malformed place is only counted: nothing is built for it.
+    const auto note = [&](std::uint64_t where, Fault fault, std::string_view name = {}) {
+        if (malformed.kept < MalformedPlaces::KEPT) {
+            malformed.add(placeOf(where, fault, header, name));
+        } else {
+            ++malformed.count;
+        }
+    };
     while (true) {
         if (pending && at <= held) {
             pending.reset();  // its data has all come
@@ -120,7 +128,7 @@ AdifReader::Stop AdifReader::Scan::run(std::string_view window, bool endOfInput)
                                    ? readSpecifier(window.substr(open + 1, close - open - 1))
                                    : std::nullopt;
         if (!specifier) {
-            malformed.add(placeOf(where, Fault::UnreadableSpecifier, header));
+            note(where, Fault::UnreadableSpecifier);
             at = base + open + 1;
             continue;
         }
@@ -134,7 +142,7 @@ AdifReader::Stop AdifReader::Scan::run(std::string_view window, bool endOfInput)
             if (header && keepFields && sameName(specifier->name, END_OF_RECORD)) {
                 return Stop::EndOfRecordInHeader;
             }
-            malformed.add(placeOf(where, Fault::MisplacedTag, header, specifier->name));
+            note(where, Fault::MisplacedTag, specifier->name);
             at = base + close + 1;
             continue;
         }
@@ -302,7 +310,7 @@ const Piece* AdifReader::next() {
                         beginUnit(false);  // a header without <EOH>: records from its first byte
                         break;
                     }
-                    const Piece::Kind kind = scan_.header       ? Piece::Kind::Header
+                    const Piece::Kind kind = scan_.header        ? Piece::Kind::Header
                                              : scan_.raw.empty() ? Piece::Kind::Text
                                                                  : Piece::Kind::Record;
                     return deliverUnit(kind, scan_.length, false);
@@ -334,7 +342,8 @@ const Piece* AdifReader::next() {
                     return scan_.length > scan_.base ? deliverPart(kind, scan_.length - scan_.base)
                                                      : nullptr;
                 }
-                const std::size_t ready = std::min(scan_.at, scan_.base + window.size()) - scan_.base;
+                const std::size_t ready =
+                    std::min(scan_.at, scan_.base + window.size()) - scan_.base;
                 if (ready > 0) {
                     return deliverPart(kind, ready);
                 }

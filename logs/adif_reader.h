@@ -28,16 +28,16 @@ inline constexpr std::size_t MAX_UNIT_FIELDS = 1 << 14;
 /// One piece of a log.
 struct Piece {
     enum class Kind {
-        Header,      ///< text and fields up to <EOH>; `unit.endTag` none when the input ends first
-        Record,      ///< fields up to <EOR>; `unit.endTag` none when the input ends first
-        Text,        ///< text after the last record, or a whole log that holds no field
-        Oversized,   ///< the start of a header or record too long to hold
-        PassThrough, ///< more of that unit, as it comes, the last part through its end tag
+        Header,       ///< text and fields up to <EOH>; `unit.endTag` none when the input ends first
+        Record,       ///< fields up to <EOR>; `unit.endTag` none when the input ends first
+        Text,         ///< text after the last record, or a whole log that holds no field
+        Oversized,    ///< the start of a header or record too long to hold
+        PassThrough,  ///< more of that unit, as it comes, the last part through its end tag
     };
     Kind kind = Kind::Text;
-    std::string_view bytes;   ///< valid until the next call of AdifReader::next
-    std::uint64_t offset = 0; ///< of bytes.front() in the input
-    bool header = false;      ///< Oversized, PassThrough: of the header
+    std::string_view bytes;      ///< valid until the next call of AdifReader::next
+    std::uint64_t offset = 0;    ///< of bytes.front() in the input
+    bool header = false;         ///< Oversized, PassThrough: of the header
     bool tooManyFields = false;  ///< Oversized: over MAX_UNIT_FIELDS rather than MAX_UNIT_BYTES
     /// Header, Record: its fields (offsets from bytes.front()) and end tag. Every kind: the
     /// malformed places found in its bytes.
@@ -77,16 +77,16 @@ private:
     /// Reading one unit, which may arrive in many blocks: each byte is looked at once.
     struct Scan {
         bool header = false;
-        bool keepFields = true;          // false while passing through
+        bool keepFields = true;  // false while passing through
         std::size_t mostFields = 0;
-        std::uint64_t unitOffset = 0;    // the input's offset of the unit's first byte
-        std::size_t base = 0;            // bytes of the unit before the window, handed out
-        std::size_t at = 0;              // where reading goes on; past the window within a field
+        std::uint64_t unitOffset = 0;  // the input's offset of the unit's first byte
+        std::size_t base = 0;          // bytes of the unit before the window, handed out
+        std::size_t at = 0;            // where reading goes on; past the window within a field
         std::vector<RawField> raw;
         std::optional<Malformed> pending;  // a passing-through field whose data is still to come
         MalformedPlaces malformed;
         std::size_t endTag = 0;
-        std::size_t length = 0;          // when it stops at EndTag or InputEnded
+        std::size_t length = 0;  // when it stops at EndTag or InputEnded
 
         void begin(bool isHeader, std::uint64_t offset);
         /// Reads on in `window`, the unit's bytes from `base` on as far as they are held.
@@ -108,7 +108,7 @@ private:
     std::uint64_t heldOffset_ = 0;   // the input's offset of held_[0]
     bool endOfInput_ = false;
     Phase phase_ = Phase::Start;
-    std::size_t partsGiven_ = 0;     // of the unit passing through
+    std::size_t partsGiven_ = 0;  // of the unit passing through
     Scan scan_;
     Piece piece_;
 };

@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         if (piece->kind == velmoro::adif::Piece::Kind::Record && unit.endTag) {
-            velmoro::adif::writeRecord(piece->bytes, unit, velmoro::adif::planDistance(unit, options),
-                                       written);
+            velmoro::adif::writeRecord(piece->bytes, unit,
+                                       velmoro::adif::planDistance(unit, options), written);
         } else {
             written += piece->bytes;
         }

@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     velmoro::edi::Lines fixing(input);
     while (fixing.next(line)) {
         const Line read = again.read(line.text);
-        const bool mayChange = read.kind == Line::Kind::Section || read.kind == Line::Kind::Header ||
-                               read.kind == Line::Kind::Contact;
+        const bool mayChange = read.kind == Line::Kind::Section ||
+                               read.kind == Line::Kind::Header || read.kind == Line::Kind::Contact;
         const std::string fixed = velmoro::edi::fixedLine(line.text, read, reader);
         if (!mayChange && fixed != line.text) {
             std::abort();

@@ -323,25 +323,41 @@ TEST(PlanDistance, MeasuresABadExtensionAtTheEightCharacters) {
                          "characters of GRIDSQUARE");
 }
 
-// Empty DISTANCE and ANT_AZ fields are written into where they stand, type and case kept.
-TEST(WriteRecord, FillsEmptyFieldsInPlace) {
-    const std::string bytes = "<CALL:4>G4XX <ant_az:0:N> <DISTANCE:0> <GRIDSQUARE:6>IO91WM <EOR>";
-    const Unit unit = unitOf(bytes);
-    const DistanceOptions fill{gridCentre(U"JN61FV"), false, true};
+struct WriteCase {
+    const char* name;
+    const char* record;
+    bool recompute;
+    const char* written;
+};
+
+class WriteRecordOf : public ::testing::TestWithParam<WriteCase> {};
+
+// From JN61FV to IO91WM: 1435.0 km at 322 degrees. Fields are written over where they stand,
+// type and case kept, or added before the end tag.
+TEST_P(WriteRecordOf, WritesInPlaceOrBeforeTheEndTag) {
+    const auto& param = GetParam();
+    const Unit unit = unitOf(param.record);
+    const DistanceOptions options{gridCentre(U"JN61FV"), param.recompute, true};
     std::string out;
-    writeRecord(bytes, unit, planDistance(unit, fill), out);
-    EXPECT_EQ(out, "<CALL:4>G4XX <ant_az:3:N>322 <DISTANCE:6>1435.0 <GRIDSQUARE:6>IO91WM <EOR>");
-    EXPECT_TRUE(testing::onlyFieldsAdded(bytes, out));
+    writeRecord(param.record, unit, planDistance(unit, options), out);
+    EXPECT_EQ(out, param.written);
 }
 
-TEST(WriteRecord, WritesOverInPlaceOrAddsBeforeTheEndTag) {
-    const std::string bytes = "<CALL:4>G4XX <distance:3:N>999 <GRIDSQUARE:6>IO91WM <EOR>";
-    const Unit unit = unitOf(bytes);
-    const DistanceOptions recompute{gridCentre(U"JN61FV"), true, true};
-    std::string out;
-    writeRecord(bytes, unit, planDistance(unit, recompute), out);
-    EXPECT_EQ(out, "<CALL:4>G4XX <distance:6:N>1435.0 <GRIDSQUARE:6>IO91WM <ANT_AZ:3>322<EOR>");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Records, WriteRecordOf,
+    ::testing::Values(
+        WriteCase{"Recompute", "<CALL:4>G4XX <distance:3:N>999 <GRIDSQUARE:6>IO91WM <EOR>", true,
+                  "<CALL:4>G4XX <distance:6:N>1435.0 <GRIDSQUARE:6>IO91WM <ANT_AZ:3>322<EOR>"},
+        WriteCase{"EmptyFieldsAreMissing",
+                  "<CALL:4>G4XX <ant_az:0:N> <DISTANCE:0> <GRIDSQUARE:6>IO91WM <EOR>", false,
+                  "<CALL:4>G4XX <ant_az:3:N>322 <DISTANCE:6>1435.0 <GRIDSQUARE:6>IO91WM <EOR>"},
+        WriteCase{"KeptDistanceEmptyAzimuth",
+                  "<DISTANCE:4>1435<ANT_AZ:00><GRIDSQUARE:6>IO91WM<EOR>", false,
+                  "<DISTANCE:4>1435<ANT_AZ:3>322<GRIDSQUARE:6>IO91WM<EOR>"},
+        // Found by the fuzzer: an empty type after a second ':' is kept, ':' and all.
+        WriteCase{"EmptyTypeKept", "<ANT_AZ:0:><DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>", false,
+                  "<ANT_AZ:3:>322<DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::string contents(const char* path) {
     std::ifstream file(path, std::ios::binary);

@@ -43,7 +43,7 @@ inline bool startsWithEndOfRecord(std::string_view text) {
     return true;
 }
 
-/// Where `input` starts with an empty DISTANCE or ANT_AZ field (<DISTANCE:0>, <ant_az:0:N>) and
+/// Where `input` starts with an empty DISTANCE or ANT_AZ field (<DISTANCE:0>, <ant_az:00:N>) and
 /// `output` with the same field filled in (same name, same type), the lengths of the two.
 inline std::optional<std::pair<std::size_t, std::size_t>> filledIn(std::string_view input,
                                                                    std::string_view output) {
@@ -56,8 +56,10 @@ inline std::optional<std::pair<std::size_t, std::size_t>> filledIn(std::string_v
         return std::nullopt;
     }
     const std::string_view name = input.substr(0, colon);  // with its '<'
-    const std::string_view type = input.substr(colon + 2, close - colon - 2);  // ":T" or empty
-    if (input.substr(colon, 2) != ":0" || (!type.empty() && type.front() != ':')) {
+    // The length is zero, in any number of digits; the type follows as ":T", or nothing.
+    const std::size_t zeros = input.find_first_not_of('0', colon + 1);
+    const std::string_view type = input.substr(zeros, close - zeros);
+    if (zeros == colon + 1 || (!type.empty() && type.front() != ':')) {
         return std::nullopt;
     }
     std::string upper(name);
