@@ -192,8 +192,8 @@ public:
             messages_.say("error reading the log");
             status_ = EXIT_PROBLEM;
         }
-        if (malformedMore_ > 0) {
-            messages_.say("and " + std::to_string(malformedMore_) +
+        if (malformed_.unnamed() > 0) {
+            messages_.say("and " + std::to_string(malformed_.unnamed()) +
                           " more malformed places; copied unchanged");
         }
         notMeasurable_.sayCounts();
@@ -271,22 +271,15 @@ private:
         }
     }
 
-    /// The first malformed places of the log are named; the rest are counted.
     void reportMalformed(const adif::MalformedPlaces& places) {
         if (places.count == 0) {
             return;
         }
         status_ = EXIT_PROBLEM;
-        for (std::size_t i = 0; i < places.kept; ++i) {
-            if (malformedSaid_ == adif::MalformedPlaces::KEPT) {
-                ++malformedMore_;
-                continue;
-            }
-            ++malformedSaid_;
-            messages_.say("byte " + std::to_string(places.first[i].offset) + ": " +
-                          escapedForTerminal(adif::describe(places.first[i])) + "; copied unchanged");
-        }
-        malformedMore_ += places.count - places.kept;
+        malformed_.add(places, [&](const adif::Malformed& place) {
+            messages_.say("byte " + std::to_string(place.offset) + ": " +
+                          escapedForTerminal(adif::describe(place)) + "; copied unchanged");
+        });
     }
 
     void fail(const std::string& message) {
@@ -299,8 +292,7 @@ private:
     Messages& messages_;
     RepeatedProblems notMeasurable_;
     int status_ = EXIT_OK;
-    std::uint64_t malformedSaid_ = 0;
-    std::uint64_t malformedMore_ = 0;
+    adif::MalformedTally malformed_;
     std::uint64_t records_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t kept_ = 0;

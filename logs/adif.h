@@ -71,6 +71,32 @@ struct MalformedPlaces {
     }
 };
 
+/// The malformed places of a whole log as a person is told them: the first KEPT places named, the
+/// rest counted.
+class MalformedTally {
+public:
+    /// Calls `name` for each place of `places` that is still to be named, and counts the others.
+    template <typename Name>
+    void add(const MalformedPlaces& places, Name name) {
+        for (std::size_t i = 0; i < places.kept; ++i) {
+            if (named_ < MalformedPlaces::KEPT) {
+                ++named_;
+                name(places.first[i]);
+            } else {
+                ++unnamed_;
+            }
+        }
+        unnamed_ += places.count - places.kept;
+    }
+
+    /// How many places were counted and not named.
+    std::uint64_t unnamed() const { return unnamed_; }
+
+private:
+    std::uint64_t named_ = 0;
+    std::uint64_t unnamed_ = 0;
+};
+
 /// The header or one record: its bytes from the end of the one before through its end tag.
 struct Unit {
     std::size_t length = 0;                 ///< bytes of the unit

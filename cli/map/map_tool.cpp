@@ -285,20 +285,12 @@ private:
             [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
             std::move(start));
         std::uint64_t record = 0;
-        std::uint64_t malformedSaid = 0;
-        std::uint64_t malformedMore = 0;
+        adif::MalformedTally malformed;
         while (const adif::Piece* piece = reader.next()) {
-            const adif::MalformedPlaces& places = piece->unit.malformed;
-            for (std::size_t i = 0; i < places.kept; ++i) {
-                if (malformedSaid == adif::MalformedPlaces::KEPT) {
-                    ++malformedMore;
-                    continue;
-                }
-                ++malformedSaid;
-                leaveOut("log byte " + std::to_string(places.first[i].offset) + ": " +
-                         escapedForTerminal(adif::describe(places.first[i])));
-            }
-            malformedMore += places.count - places.kept;
+            malformed.add(piece->unit.malformed, [&](const adif::Malformed& place) {
+                leaveOut("log byte " + std::to_string(place.offset) + ": " +
+                         escapedForTerminal(adif::describe(place)));
+            });
             if (piece->kind == adif::Piece::Kind::Oversized && !piece->header) {
                 leaveOut("log record " + std::to_string(++record) + " at byte " +
                          std::to_string(piece->offset) + ": too long to read");
@@ -327,8 +319,8 @@ private:
                 leaveOut(where + escapedForTerminal(contact.problem));
             }
         }
-        if (malformedMore > 0) {
-            leaveOut("log: and " + std::to_string(malformedMore) + " more malformed places");
+        if (malformed.unnamed() > 0) {
+            leaveOut("log: and " + std::to_string(malformed.unnamed()) + " more malformed places");
         }
     }
 
