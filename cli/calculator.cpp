@@ -126,13 +126,13 @@ bool Calculator::windowFigures(std::u32string_view locator1, std::u32string_view
         out += " 0";
         return true;
     }
-    appendFigure(out, figures.path.distanceKm);
+    appendFigure(out, wholeDistance(figures, options_.units));
     out += '\t';
     appendFigure(out, figures.shownAzimuthDeg);
     if (options_.longPath) {
-        const LongPath away = longPath(figures);
+        const LongPath away = longPath(figures, options_.units);
         out += '\t';
-        appendFigure(out, away.distanceKm);
+        appendFigure(out, away.distance);
         out += '\t';
         appendFigure(out, away.azimuthDeg);
     }
@@ -173,7 +173,7 @@ bool Calculator::pointPair(std::u32string_view locator1, std::u32string_view loc
     if (std::round(azimuth * WGS84_STEPS_PER_UNIT) >= FULL_TURN_DEG * WGS84_STEPS_PER_UNIT) {
         azimuth = 0;
     }
-    appendFixed(out, geodesic.km, WGS84_DECIMALS);
+    appendFixed(out, inUnit(geodesic.km, options_.units), WGS84_DECIMALS);
     out += '\t';
     appendFixed(out, azimuth, WGS84_DECIMALS);
     return true;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/argument_reader.h"
 #include "cli/output.h"
 #include "core/text.h"
 #include "logs/adif_distance.h"
@@ -124,44 +125,35 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
         return std::nullopt;
     }
     const bool adif = options.format == LogOptions::Format::Adif;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (optionsEnded || arg == "-" || !arg.starts_with('-')) {
+    ArgumentReader reader(args.subspan(1));
+    while (reader.next()) {
+        if (reader.isOperand()) {
             if (options.file) {
                 error = "give one log, or none to read standard input";
                 return std::nullopt;
             }
-            options.file = arg;
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
+            options.file = reader.current();
+        } else if (reader.is("--help", "-h")) {
             options.help = true;
-        } else if (adif && (arg == "--home" || arg.starts_with("--home="))) {
-            std::string_view value;
-            if (arg == "--home") {
-                if (i + 1 == args.size()) {
-                    error = "--home needs a locator";
-                    return std::nullopt;
-                }
-                value = args[++i];
-            } else {
-                value = arg.substr(std::string_view("--home=").size());
+        } else if (const OptionValue home = adif ? reader.value("--home") : OptionValue{}) {
+            if (home.missing) {
+                error = "--home needs a locator";
+                return std::nullopt;
             }
-            options.distance.home = homeLocator(value, error);
+            options.distance.home = homeLocator(home.text, error);
             if (!options.distance.home) {
                 return std::nullopt;
             }
-        } else if (adif && arg == "--recompute") {
+        } else if (adif && reader.is("--recompute")) {
             options.distance.recompute = true;
-        } else if (adif && arg == "--antenna-azimuth") {
+        } else if (adif && reader.is("--antenna-azimuth")) {
             options.distance.antennaAzimuth = true;
-        } else if (!adif && arg == "--fix") {
+        } else if (!adif && reader.is("--fix")) {
             options.fix = true;
-        } else if (!adif && arg == "--all") {
+        } else if (!adif && reader.is("--all")) {
             options.all = true;
         } else {
-            error = "unknown option '" + escapedForTerminal(arg) + "' for " +
+            error = "unknown option '" + escapedForTerminal(reader.current()) + "' for " +
                     std::string(args[0]);
             return std::nullopt;
         }

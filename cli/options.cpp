@@ -3,31 +3,12 @@
 #include <ctime>
 #include <optional>
 
+#include "cli/argument_reader.h"
 #include "cli/output.h"
 
 namespace velmoro::cli {
 
 namespace {
-
-/// The value of an option given as "--name VALUE" or "--name=VALUE", or nothing when `arg` is not
-/// that option. A missing value leaves `missing` set.
-std::optional<std::string_view> optionValue(std::span<const std::string_view> args, std::size_t& i,
-                                            std::string_view name, bool& missing) {
-    const std::string_view arg = args[i];
-    if (arg == name) {
-        missing = i + 1 == args.size();
-        return missing ? std::string_view() : args[++i];
-    }
-    if (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=') {
-        return arg.substr(name.size() + 1);
-    }
-    return std::nullopt;
-}
-
-/// A negative number such as -12.5 is a value, not an option.
-bool looksNumeric(std::string_view arg) {
-    return arg.size() > 1 && arg[0] == '-' && ((arg[1] >= '0' && arg[1] <= '9') || arg[1] == '.');
-}
 
 const char* modeOption(Options::Mode mode) {
     switch (mode) {
@@ -47,14 +28,37 @@ const char* modeOption(Options::Mode mode) {
     return "";
 }
 
+constexpr std::string_view UNIT_NAMES = "km, mi or nmi";
+
 }  // namespace
 
-std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
+std::optional<DistanceUnit> readDistanceUnit(std::string_view name) {
+    if (name == "km") {
+        return DistanceUnit::Kilometre;
+    }
+    if (name == "mi") {
+        return DistanceUnit::StatuteMile;
+    }
+    if (name == "nmi") {
+        return DistanceUnit::NauticalMile;
+    }
+    return std::nullopt;
+}
+
+std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args,
+                                                std::optional<std::string_view> unitsVariable) {
     Options options;
+    // Both sources are checked, so a wrong default shows up even where the command line wins.
+    std::optional<DistanceUnit> unitsFromVariable;
+    if (unitsVariable) {
+        unitsFromVariable = readDistanceUnit(*unitsVariable);
+        if (unitsFromVariable) {
+            options.units = *unitsFromVariable;
+        }
+    }
     bool modeChosen = false;
     bool precisionGiven = false;
     bool dateGiven = false;
-    bool optionsEnded = false;
     bool readStandardInput = false;
 
     auto chooseMode = [&](Options::Mode mode) -> std::string {
@@ -68,58 +72,68 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
         return {};
     };
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (optionsEnded || looksNumeric(arg) || arg.empty() || arg[0] != '-') {
-            options.operands.push_back(arg);
+    ArgumentReader reader(args, ArgumentReader::NegativeNumbers::AreOperands);
+    while (reader.next()) {
+        if (reader.isOperand()) {
+            if (reader.isStandardInput()) {
+                readStandardInput = true;
+            } else {
+                options.operands.push_back(reader.current());
+            }
             continue;
         }
         std::string error;
-        bool missing = false;
-        if (arg == "-") {
-            readStandardInput = true;
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
+        if (reader.is("--help", "-h")) {
             options.help = true;
-        } else if (arg == "-V" || arg == "--version") {
+        } else if (reader.is("--version", "-V")) {
             options.version = true;
-        } else if (arg == "--long-path") {
+        } else if (reader.is("--long-path")) {
             options.longPath = true;
-        } else if (arg == "--rotctl") {
+        } else if (reader.is("--rotctl")) {
             options.rotctl = true;
-        } else if (arg == "--contest") {
+        } else if (reader.is("--contest")) {
             error = chooseMode(Options::Mode::Contest);
-        } else if (arg == "--wgs84") {
+        } else if (reader.is("--wgs84")) {
             error = chooseMode(Options::Mode::Wgs84);
-        } else if (arg == "--to-latlon") {
+        } else if (reader.is("--to-latlon")) {
             error = chooseMode(Options::Mode::ToLatLon);
-        } else if (arg == "--to-locator") {
+        } else if (reader.is("--to-locator")) {
             error = chooseMode(Options::Mode::ToLocator);
-        } else if (arg == "--sun") {
+        } else if (reader.is("--sun")) {
             error = chooseMode(Options::Mode::Sun);
-        } else if (const auto date = optionValue(args, i, "--date", missing)) {
-            if (missing) {
+        } else if (const OptionValue date = reader.value("--date")) {
+            if (date.missing) {
                 return std::string("--date needs a value: YYYY-MM-DD");
             }
             std::string problem;
-            const auto read = readDate(std::string(*date), problem);
+            const auto read = readDate(std::string(date.text), problem);
             if (!read) {
-                return "--date '" + escapedForTerminal(*date) + "': " + problem;
+                return "--date '" + escapedForTerminal(date.text) + "': " + problem;
             }
             options.date = *read;
             dateGiven = true;
-        } else if (const auto value = optionValue(args, i, "--precision", missing)) {
-            if (missing) {
+        } else if (const OptionValue units = reader.value("--units")) {
+            if (units.missing) {
+                return "--units needs a value: " + std::string(UNIT_NAMES);
+            }
+            const auto unit = readDistanceUnit(units.text);
+            if (!unit) {
+                return "--units '" + escapedForTerminal(units.text) + "': takes " +
+                       std::string(UNIT_NAMES);
+            }
+            options.units = *unit;
+        } else if (const OptionValue precision = reader.value("--precision")) {
+            if (precision.missing) {
                 return std::string("--precision needs a value: 4, 6 or 8");
             }
-            if (*value != "4" && *value != "6" && *value != "8") {
-                return "--precision takes 4, 6 or 8, not '" + escapedForTerminal(*value) + "'";
+            if (precision.text != "4" && precision.text != "6" && precision.text != "8") {
+                return "--precision takes 4, 6 or 8, not '" + escapedForTerminal(precision.text) +
+                       "'";
             }
-            options.precision = static_cast<std::size_t>((*value)[0] - '0');
+            options.precision = static_cast<std::size_t>(precision.text[0] - '0');
             precisionGiven = true;
         } else {
-            return "unknown option '" + escapedForTerminal(arg) + "'";
+            return "unknown option '" + escapedForTerminal(reader.current()) + "'";
         }
         if (!error.empty()) {
             return error;
@@ -127,6 +141,10 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     }
     if (options.help || options.version) {
         return options;
+    }
+    if (unitsVariable && !unitsFromVariable) {
+        return std::string(UNITS_VARIABLE) + " '" + escapedForTerminal(*unitsVariable) +
+               "': takes " + std::string(UNIT_NAMES);
     }
 
     const bool windowFigures = options.mode == Options::Mode::Window;

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "core/distance_unit.h"
 #include "geo/sun.h"
 
 namespace velmoro::cli {
@@ -27,6 +29,7 @@ struct Options {
     bool rotctl = false;        ///< rotator commands instead of the table
     std::size_t precision = 6;  ///< characters of the locators --to-locator writes
     CivilDate date{};           ///< the UTC date of --sun: --date, or today
+    DistanceUnit units = DistanceUnit::Kilometre;  ///< of the distances a person reads
     bool help = false;
     bool version = false;
     std::vector<std::string_view> operands;  ///< empty: read records from standard input
@@ -46,7 +49,16 @@ struct Options {
     }
 };
 
-/// The options, or what is wrong with the command line.
-std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
+/// The environment variable that gives the default of --units.
+inline constexpr const char* UNITS_VARIABLE = "VELMORO_UNITS";
+
+/// The unit named km, mi or nmi, or nothing.
+std::optional<DistanceUnit> readDistanceUnit(std::string_view name);
+
+/// The options, or what is wrong with the command line. `unitsVariable` is the value of
+/// VELMORO_UNITS when it is set; --units on the command line wins over it.
+std::variant<Options, std::string> parseOptions(
+    std::span<const std::string_view> args,
+    std::optional<std::string_view> unitsVariable = std::nullopt);
 
 }  // namespace velmoro::cli

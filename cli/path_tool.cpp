@@ -1,5 +1,6 @@
 #include "cli/path_tool.h"
 
+#include <cstdlib>
 #include <vector>
 
 #include "cli/output.h"
@@ -15,7 +16,8 @@ constexpr std::string_view USAGE =
     "       velmoro-path --to-latlon LOCATOR\n"
     "       velmoro-path --to-locator [--precision 4|6|8] LATITUDE LONGITUDE\n"
     "       velmoro-path --sun [--date YYYY-MM-DD] LOCATOR1 LOCATOR2\n"
-    "       velmoro-path [OPTIONS] [-] < RECORDS\n";
+    "       velmoro-path [OPTIONS] [-] < RECORDS\n"
+    "Options for distances: --units km|mi|nmi\n";
 
 constexpr std::string_view HELP =
     "\n"
@@ -57,6 +59,13 @@ constexpr std::string_view HELP =
     "                   as HH:MM-HH:MM spans, or 'none'\n"
     "                   (RISE1 SET1 RISE2 SET2 GREYLINE)\n"
     "  --date DATE      the UTC date of --sun, YYYY-MM-DD; today when not given\n"
+    "  --units UNIT     km (the default), mi (statute miles, 1.609344 km) or nmi\n"
+    "                   (nautical miles, 1.852 km) for the distances of the window's\n"
+    "                   figures, --long-path and --wgs84, whole units rounded half\n"
+    "                   up as the window rounds km; the environment variable\n"
+    "                   VELMORO_UNITS gives the default and --units wins over it.\n"
+    "                   Accepted with every option: the contest distance and points\n"
+    "                   stay in km, as the IARU rule defines them\n"
     "  --rotctl         print a rotator command 'P AZ 0' per pair instead (AZ 0 to 359;\n"
     "                   the long-path bearing with --long-path), for rotctl\n"
     "  -h, --help       show this help and exit\n"
@@ -78,6 +87,8 @@ constexpr std::string_view HELP =
     "  43.17\t44\n"
     "  $ velmoro-path --wgs84 JN61FV JN45OL\n"
     "  476.5\t327.8\n"
+    "  $ velmoro-path --units mi JN45LL JO45LL\n"
+    "  689\t360\n"
     "  $ velmoro-path --to-latlon JN45LL\n"
     "  45.479167\t8.958333\n"
     "  $ velmoro-path --to-locator --precision 8 41.9028 12.4964\n"
@@ -340,7 +351,11 @@ int runPathTool(std::span<const std::string_view> args, std::FILE* in, std::FILE
                 std::FILE* err) {
     Output out(outStream);
     Messages messages(err, "velmoro-path");
-    const auto parsed = parseOptions(args);
+    std::optional<std::string_view> unitsVariable;
+    if (const char* units = std::getenv(UNITS_VARIABLE)) {
+        unitsVariable = units;
+    }
+    const auto parsed = parseOptions(args, unitsVariable);
     if (const auto* usageError = std::get_if<std::string>(&parsed)) {
         messages.say(*usageError);
         messages.write(USAGE);

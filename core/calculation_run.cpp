@@ -58,14 +58,27 @@ RunFigures runFigures(std::u32string_view locator1, std::u32string_view locator2
     return figures;
 }
 
-LongPath longPath(const RunFigures& figures) {
+namespace {
+
+/// Whole units of an arc of the window's sphere, rounded half up as the window rounds its km.
+double wholeUnitsOfArc(double centralAngle, DistanceUnit unit) {
+    return std::floor(inUnit(EARTH_RADIUS_KM * centralAngle, unit) + 0.5);
+}
+
+}  // namespace
+
+double wholeDistance(const RunFigures& figures, DistanceUnit unit) {
+    return wholeUnitsOfArc(figures.path.d, unit);
+}
+
+LongPath longPath(const RunFigures& figures, DistanceUnit unit) {
     const double rest = 2 * PI_APPROX - figures.path.d;
     // The shown bearing lies in 0 to 360, so one subtraction takes the sum below a full turn.
     double opposite = figures.shownAzimuthDeg + HALF_TURN_DEG;
     if (opposite >= FULL_TURN_DEG) {
         opposite -= FULL_TURN_DEG;
     }
-    return {std::floor(EARTH_RADIUS_KM * rest + 0.5), opposite};
+    return {wholeUnitsOfArc(rest, unit), opposite};
 }
 
 void runCalculation(FieldInterface& fields) {

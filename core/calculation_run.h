@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/distance_unit.h"
 #include "core/locator.h"
 #include "core/path.h"
 #include "core/text.h"
@@ -67,14 +68,18 @@ struct RunFigures {
 /// nothing.
 RunFigures runFigures(std::u32string_view locator1, std::u32string_view locator2);
 
+/// The short path's distance of a valid run in whole `unit`s, rounded half up as the window rounds
+/// its kilometres; in kilometres it is exactly path.distanceKm.
+double wholeDistance(const RunFigures& figures, DistanceUnit unit);
+
 /// The long path of a run: the rest of the same great circle.
 struct LongPath {
-    double distanceKm;  ///< whole kilometres the long way round
+    double distance;    ///< whole units the long way round, rounded half up
     double azimuthDeg;  ///< opposite the shown bearing: (shown + 180) modulo 360, 180 for equal texts
 };
 
-/// The long path of a valid run.
-LongPath longPath(const RunFigures& figures);
+/// The long path of a valid run, its distance in `unit`.
+LongPath longPath(const RunFigures& figures, DistanceUnit unit = DistanceUnit::Kilometre);
 
 /// Runs one calculation on the fields. Does nothing while Text5 shows INITIAL_TEXT. Otherwise
 /// writes the coordinates and either the results (valid input) or INVALID_RESULT with both locator

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/argument_reader.h"
 #include "cli/output.h"
 #include "core/text.h"
 #include "logs/adif_reader.h"
@@ -83,67 +84,52 @@ struct MapOptions {
 std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args,
                                           std::string& error) {
     MapOptions options;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string_view arg = args[i];
-        if (optionsEnded || !arg.starts_with('-')) {
-            options.targets.push_back(arg);
-            continue;
+    ArgumentReader reader(args);
+    // An option's value, or nothing with the error set when it is missing.
+    auto valueOf = [&](const OptionValue& option) -> std::optional<std::string_view> {
+        if (option.missing) {
+            error = std::string(reader.current()) + " needs a value";
+            return std::nullopt;
         }
-        // Options with a value take it as the next argument or after '='.
-        auto value = [&](std::string_view name) -> std::optional<std::string_view> {
-            if (arg == name) {
-                if (i + 1 == args.size()) {
-                    error = std::string(name) + " needs a value";
-                    return std::nullopt;
-                }
-                return args[++i];
-            }
-            return arg.substr(name.size() + 1);
-        };
-        auto named = [&](std::string_view name) {
-            return arg == name || (arg.starts_with(name) && arg.size() > name.size() &&
-                                   arg[name.size()] == '=');
-        };
-        if (arg == "-") {
+        return option.text;
+    };
+    while (reader.next()) {
+        if (reader.isStandardInput()) {
             options.readStandardInput = true;
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "-h" || arg == "--help") {
+        } else if (reader.isOperand()) {
+            options.targets.push_back(reader.current());
+        } else if (reader.is("--help", "-h")) {
             options.help = true;
-        } else if (arg == "-V" || arg == "--version") {
+        } else if (reader.is("--version", "-V")) {
             options.version = true;
-        } else if (arg == "--grid") {
+        } else if (reader.is("--grid")) {
             options.grid = true;
-        } else if (arg == "--long-path") {
+        } else if (reader.is("--long-path")) {
             options.longPath = true;
-        } else if (named("--greyline")) {
-            // The moment is optional: the next argument is it when it starts with a digit, as no
-            // locator does.
-            std::string moment;
-            if (arg != "--greyline") {
-                moment = std::string(arg.substr(std::string_view("--greyline=").size()));
-            } else if (i + 1 < args.size() && !args[i + 1].empty() && args[i + 1][0] >= '0' &&
-                       args[i + 1][0] <= '9') {
-                moment = std::string(args[++i]);
-            }
-            if (moment.empty()) {
+        } else if (const OptionValue greyline =
+                       reader.optionalValue("--greyline", [](std::string_view next) {
+                           // The moment is optional: the next argument is it when it starts with
+                           // a digit, as no locator does.
+                           return !next.empty() && next[0] >= '0' && next[0] <= '9';
+                       })) {
+            if (greyline.text.empty()) {
                 options.greyline = utcTimeOf(std::time(nullptr));
             } else {
                 std::string problem;
-                options.greyline = readUtcTime(moment, problem);
+                options.greyline = readUtcTime(std::string(greyline.text), problem);
                 if (!options.greyline) {
-                    error = "--greyline '" + escapedForTerminal(moment) + "': " + problem;
+                    error = "--greyline '" + escapedForTerminal(greyline.text) + "': " + problem;
                     return std::nullopt;
                 }
             }
-        } else if (named("--home")) {
-            options.home = value("--home");
+        } else if (const OptionValue home = reader.value("--home")) {
+            options.home = valueOf(home);
             if (!options.home) {
                 return std::nullopt;
             }
-        } else if (arg == "-o" || named("--output")) {
-            const auto path = value(arg == "-o" ? "-o" : "--output");
+        } else if (const OptionValue output = reader.is("-o") ? reader.value("-o")
+                                                                : reader.value("--output")) {
+            const auto path = valueOf(output);
             if (!path) {
                 return std::nullopt;
             }
@@ -153,8 +139,8 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                         "' names no format: end it in .png, .svg or .pdf";
                 return std::nullopt;
             }
-        } else if (named("--size")) {
-            const auto text = value("--size");
+        } else if (const OptionValue sizeOption = reader.value("--size")) {
+            const auto text = valueOf(sizeOption);
             if (!text) {
                 return std::nullopt;
             }
@@ -167,8 +153,8 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.size = size;
-        } else if (named("--range")) {
-            const auto text = value("--range");
+        } else if (const OptionValue range = reader.value("--range")) {
+            const auto text = valueOf(range);
             if (!text) {
                 return std::nullopt;
             }
@@ -181,13 +167,13 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.rangeKm = km;
-        } else if (named("--log")) {
-            options.log = value("--log");
+        } else if (const OptionValue log = reader.value("--log")) {
+            options.log = valueOf(log);
             if (!options.log) {
                 return std::nullopt;
             }
         } else {
-            error = "unknown option '" + escapedForTerminal(arg) + "'";
+            error = "unknown option '" + escapedForTerminal(reader.current()) + "'";
             return std::nullopt;
         }
     }

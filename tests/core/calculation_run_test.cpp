@@ -175,3 +175,50 @@ TEST(ResultTexts, NonFinitePathShowsInvalidInBothFields) {
 
 }  // namespace
 }  // namespace velmoro
+
+namespace velmoro {
+namespace {
+
+struct UnitCase {
+    const char* name;
+    const char* locator1;
+    const char* locator2;
+    double km;
+    double miles;
+    double nauticalMiles;
+};
+
+class DistanceInUnits : public testing::TestWithParam<UnitCase> {};
+
+// Worked by hand on the window's sphere: an arc of one meridian is 6356.775 km times its degrees
+// times 3.141592 / 180, then divided by 1.609344 or 1.852 and rounded half up.
+TEST_P(DistanceInUnits, RoundsTheUnroundedDistanceHalfUp) {
+    const auto& param = GetParam();
+    const RunFigures figures = runFigures(t(param.locator1), t(param.locator2));
+    ASSERT_TRUE(figures.valid());
+    EXPECT_EQ(wholeDistance(figures, DistanceUnit::Kilometre), figures.path.distanceKm);
+    EXPECT_EQ(wholeDistance(figures, DistanceUnit::Kilometre), param.km);
+    EXPECT_EQ(wholeDistance(figures, DistanceUnit::StatuteMile), param.miles);
+    EXPECT_EQ(wholeDistance(figures, DistanceUnit::NauticalMile), param.nauticalMiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MeridianArcs, DistanceInUnits,
+    // 10 degrees: 1109.466 km, 689.390 mi, 599.064 nmi; 20 degrees: 2218.933 km, 1378.781 mi,
+    // 1198.128 nmi; identical texts near the equator: 0.636 km, 0.395 mi, 0.343 nmi.
+    testing::Values(UnitCase{"TenDegreesNorth", "JN45LL", "JO45LL", 1109, 689, 599},
+                    UnitCase{"TenDegreesSouth", "JN45LL", "JM45LL", 1109, 689, 599},
+                    UnitCase{"TwentyDegreesSouth", "JN45LL", "JL45LL", 2219, 1379, 1198},
+                    UnitCase{"IdenticalUnderHalfAMile", "JJ00AA", "JJ00AA", 1, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LongPathInUnits, TheRestOfTheGreatCircle) {
+    // 360 - 10 degrees: 38831.321 km, 24128.664 mi, 20967.236 nmi.
+    const RunFigures figures = runFigures(t("JN45LL"), t("JO45LL"));
+    EXPECT_EQ(longPath(figures).distance, 38831);
+    EXPECT_EQ(longPath(figures, DistanceUnit::StatuteMile).distance, 24129);
+    EXPECT_EQ(longPath(figures, DistanceUnit::NauticalMile).distance, 20967);
+}
+
+}  // namespace
+}  // namespace velmoro
