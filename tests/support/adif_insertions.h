@@ -47,12 +47,13 @@ inline bool startsWithEndOfRecord(std::string_view text) {
 /// `output` with the same field filled in (same name, same type), the lengths of the two.
 inline std::optional<std::pair<std::size_t, std::size_t>> filledIn(std::string_view input,
                                                                    std::string_view output) {
-    constexpr std::size_t LONGEST_SPECIFIER = 128;  // as far as the reader looks for its '>'
+    // The reader takes a '>' up to 128 bytes after the '<'.
+    constexpr std::size_t SPECIFIER_REACH = 129;
     if (!input.starts_with('<')) {
         return std::nullopt;
     }
-    const std::size_t colon = input.substr(0, LONGEST_SPECIFIER).find(':');
-    const std::size_t close = input.substr(0, LONGEST_SPECIFIER).find('>');
+    const std::size_t colon = input.substr(0, SPECIFIER_REACH).find(':');
+    const std::size_t close = input.substr(0, SPECIFIER_REACH).find('>');
     if (colon == std::string_view::npos || close == std::string_view::npos || colon > close) {
         return std::nullopt;
     }
@@ -71,7 +72,7 @@ inline std::optional<std::pair<std::size_t, std::size_t>> filledIn(std::string_v
         output.substr(name.size(), 1) != ":") {
         return std::nullopt;
     }
-    const std::size_t outClose = output.substr(0, LONGEST_SPECIFIER).find('>');
+    const std::size_t outClose = output.substr(0, SPECIFIER_REACH).find('>');
     if (outClose == std::string_view::npos) {
         return std::nullopt;
     }
