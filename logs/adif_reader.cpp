@@ -114,17 +114,19 @@ AdifReader::Stop AdifReader::Scan::run(std::string_view window, bool endOfInput)
             at = held;  // text between fields is read as it comes
             continue;
         }
+        // The '>' may stand up to LONGEST_SPECIFIER bytes after the '<', however the blocks fall.
+        const std::size_t reach = open + LONGEST_SPECIFIER + 1;
         std::size_t close = open + 1;
-        while (close < window.size() && close - open <= LONGEST_SPECIFIER && window[close] != '>' &&
+        while (close < std::min(reach, window.size()) && window[close] != '>' &&
                window[close] != '<') {
             ++close;
         }
-        if (close == window.size() && close - open <= LONGEST_SPECIFIER && !endOfInput) {
+        if (close == window.size() && window.size() < reach && !endOfInput) {
             at = base + open;
             return Stop::NeedMore;
         }
         const std::uint64_t where = unitOffset + base + open;
-        const auto specifier = close < window.size() && window[close] == '>'
+        const auto specifier = close < std::min(reach, window.size()) && window[close] == '>'
                                    ? readSpecifier(window.substr(open + 1, close - open - 1))
                                    : std::nullopt;
         if (!specifier) {

@@ -145,6 +145,21 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"Empty", "", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Found by the fuzzer: a '>' at the end of a specifier's reach was read or not as the blocks
+// fell. 128 bytes after its '<' it ends the specifier; 129 bytes after, the specifier cannot be
+// read; whatever the block size.
+TEST(AdifReaderOf, ReadsTheLongestSpecifierWhateverTheBlockSize) {
+    const std::string head = "<NOTES:0:";
+    for (const std::size_t reach : {std::size_t{128}, std::size_t{129}}) {
+        const std::string log = head + std::string(reach - head.size(), 'x') + "><EOR>";
+        for (std::size_t block = 1; block <= 140; ++block) {
+            const auto pieces = readPieces(log, block);
+            ASSERT_EQ(pieces.size(), 1u);
+            EXPECT_EQ(pieces[0].malformed, reach == 128 ? 0u : 1u) << reach << " " << block;
+        }
+    }
+}
+
 // A unit longer than is held goes out in parts as it comes; the field lengths still decide where
 // it ends, and the record after it is read whole.
 TEST(AdifReaderOf, PassesAUnitTooLongToHoldThroughInParts) {
