@@ -1,11 +1,13 @@
 // velmoro-log over large generated logs, whole process, output to /dev/null: an ADIF log of a
-// million records with grids (about 250 MB), and an EDI contest log of 100,000 contacts. Reports
-// the median time of a few runs and the peak resident memory.
+// million records with grids (about 250 MB), an EDI contest log of 100,000 contacts, and 10 MB
+// of malformed ADIF (nothing but '<', and random bytes), which must cost no more memory than a
+// good log. Reports the median time of a few runs and the peak resident memory.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -18,13 +20,15 @@ namespace {
 constexpr std::size_t ADIF_RECORDS = 1'000'000;
 constexpr std::size_t EDI_CONTACTS = 100'000;
 constexpr int RUNS = 5;  // odd, for a true median
+constexpr std::size_t MALFORMED_BYTES = 10'000'000;
 
 using Run = velmoro::bench::ProgramRun;
 
-Run medianRun(const std::vector<std::string>& args) {
+Run medianRun(const std::vector<std::string>& args, int expectedStatus = 0) {
     std::vector<Run> runs;
     for (int i = 0; i < RUNS; ++i) {
-        runs.push_back(velmoro::bench::runProgram(VELMORO_LOG_EXECUTABLE, args));
+        runs.push_back(velmoro::bench::runProgram(VELMORO_LOG_EXECUTABLE, args, "/dev/null",
+                                                  "/dev/null", expectedStatus));
     }
     std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
     Run median = runs[runs.size() / 2];
@@ -75,7 +79,24 @@ int main() {
     std::fprintf(file, "[END;OK1ABC]\r\n");
     std::fclose(file);
 
+    const std::string opening = temporaryPath("/tmp/velmoro-logXXXXXX.adi");
+    file = std::fopen(opening.c_str(), "w");
+    for (std::size_t i = 0; i < MALFORMED_BYTES; ++i) {
+        std::fputc('<', file);
+    }
+    std::fclose(file);
+    const std::string noise = temporaryPath("/tmp/velmoro-logXXXXXX.adi");
+    file = std::fopen(noise.c_str(), "w");
+    std::mt19937_64 random(12);  // the same bytes every run
+    for (std::size_t i = 0; i < MALFORMED_BYTES; ++i) {
+        std::fputc(static_cast<int>(random() & 0xFF), file);
+    }
+    std::fclose(file);
+
     const Run adifRun = medianRun({"adif", "--antenna-azimuth", adif});
+    // Malformed input exits with status 1, having named what it could not read.
+    const Run openingRun = medianRun({"adif", opening}, 1);
+    const Run noiseRun = medianRun({"adif", noise}, 1);
     const Run ediRun = medianRun({"edi", edi});
     const Run ediFix = medianRun({"edi", "--fix", edi});
     std::printf("log                                  size       time (median of %d)  peak memory\n",
@@ -87,6 +108,12 @@ int main() {
                 EDI_CONTACTS, megabytes(edi), ediRun.seconds, ediRun.peakKilobytes / 1024.0);
     std::printf("EDI, %zu contacts, edi --fix        %.1f MB    %.2f s  %.1f MB\n", EDI_CONTACTS,
                 megabytes(edi), ediFix.seconds, ediFix.peakKilobytes / 1024.0);
+    std::printf("ADIF, 10 MB of '<', adif              %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
+                megabytes(opening), openingRun.seconds, openingRun.peakKilobytes / 1024.0);
+    std::printf("ADIF, 10 MB of random bytes, adif      %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
+                megabytes(noise), noiseRun.seconds, noiseRun.peakKilobytes / 1024.0);
+    std::remove(opening.c_str());
+    std::remove(noise.c_str());
     std::remove(adif.c_str());
     std::remove(edi.c_str());
     return 0;

@@ -22,10 +22,11 @@ struct ProgramRun {
 };
 
 /// Runs `program` with `args`, standard input from `inputPath` and standard output to
-/// `outputPath`; standard error is dropped.
+/// `outputPath`; standard error is dropped. Any exit status but `expectedStatus` ends the
+/// benchmark.
 inline ProgramRun runProgram(const char* program, const std::vector<std::string>& args,
                              const char* inputPath = "/dev/null",
-                             const char* outputPath = "/dev/null") {
+                             const char* outputPath = "/dev/null", int expectedStatus = 0) {
     std::vector<char*> argv{const_cast<char*>(program)};
     for (const std::string& arg : args) {
         argv.push_back(const_cast<char*>(arg.c_str()));
@@ -45,7 +46,7 @@ inline ProgramRun runProgram(const char* program, const std::vector<std::string>
     wait4(child, &status, 0, &usage);
     const double elapsed =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expectedStatus) {
         std::fprintf(stderr, "%s failed with status %d\n", program, status);
         std::exit(1);
     }

@@ -12,6 +12,7 @@
 #include "cli/output.h"
 #include "core/text.h"
 #include "logs/adif_distance.h"
+#include "logs/adif_reader.h"
 #include "logs/edi.h"
 
 namespace velmoro::cli {
@@ -22,7 +23,7 @@ constexpr int EXIT_OK = 0;       // the log was read and written
 constexpr int EXIT_PROBLEM = 1;  // malformed data, an unreadable file, or a failed write
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
-constexpr long HUNDREDTHS = 100;
+constexpr std::int64_t HUNDREDTHS = 100;
 
 constexpr std::string_view USAGE =
     "Usage: velmoro-log adif [--home LOCATOR] [--recompute] [--antenna-azimuth] [FILE]\n"
@@ -47,7 +48,7 @@ constexpr std::string_view HELP =
     "                     359 (the long-path one for ANT_PATH L), where it is missing\n"
     "A record that cannot be measured is copied unchanged and named on standard\n"
     "error; a summary line follows. Malformed data is copied unchanged and named with\n"
-    "its byte offset.\n"
+    "its byte offset. An empty DISTANCE or ANT_AZ is filled in where it stands.\n"
     "\n"
     "edi: checks the points of a REG1TEST (EDI) contest log by the IARU Region 1 rule:\n"
     "the distance between the centres of PWWLo and each received WWL at 111.2 km per\n"
@@ -57,8 +58,10 @@ constexpr std::string_view HELP =
     "(LINE CALL WWL KM CLAIMED COMPUTED NOTE), then the totals.\n"
     "  --all              a row for every contact\n"
     "  --fix              write the log instead, with each contact's points, CQSOP,\n"
-    "                     CODXC, CToSc where it equalled CQSOP, and the\n"
-    "                     [QSORecords;N] count computed; every other byte as it was\n"
+    "                     CToSc where it equalled CQSOP, CODXC as CALL;WWL;POINTS\n"
+    "                     unless it names the best contact already, and the\n"
+    "                     [QSORecords;N] count of contact lines; every other byte\n"
+    "                     as it was. A log without a valid PWWLo is not fixed.\n"
     "\n"
     "Exit status: 0 when the log was read, 1 for malformed data, a file that cannot\n"
     "be read or output that cannot be written, 2 for a wrong command line.\n"
@@ -162,141 +165,90 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
     return options;
 }
 
-/// Reads an ADIF log in blocks and writes it back with its distances, holding one record at a
-/// time.
+/// Writes an ADIF log back with its distances, a piece at a time as the reader hands them out.
 class AdifFiller {
 public:
-    AdifFiller(const adif::DistanceOptions& options, std::FILE* in, Output& out,
-               Messages& messages)
-        : options_(options), in_(in), out_(out), messages_(messages), block_(READ_BLOCK_BYTES) {}
+    AdifFiller(const adif::DistanceOptions& options, Output& out, Messages& messages)
+        : options_(options), out_(out), messages_(messages), notMeasurable_(messages, "records") {}
 
-    int run() {
-        while (true) {
-            if (!fill()) {
-                break;
-            }
+    int run(std::FILE* in) {
+        adif::AdifReader reader(
+            [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
+        while (const adif::Piece* piece = reader.next()) {
+            handle(*piece);
             if (!out_.flushIfFull()) {
                 return EXIT_PROBLEM;
             }
         }
-        if (std::ferror(in_)) {
+        if (std::ferror(in)) {
             messages_.say("error reading the log");
             status_ = EXIT_PROBLEM;
         }
+        if (malformed_.unnamed() > 0) {
+            messages_.say("and " + std::to_string(malformed_.unnamed()) +
+                          " more malformed places; copied unchanged");
+        }
+        notMeasurable_.sayCounts();
         messages_.say(counted(records_, "record", "records") + ": " +
                       counted(written_, "distance", "distances") + " written, " +
-                      std::to_string(kept_) + " kept, " + std::to_string(notMeasurable_) +
+                      std::to_string(kept_) + " kept, " + std::to_string(notMeasurableCount_) +
                       " not measurable");
         return status_;
     }
 
 private:
-    /// Reads and writes the next unit, or the next part of one too long to hold; false at the end.
-    bool fill() {
-        if (!headerDecided_) {
-            if (held_.size() == pos_ && !endOfInput_) {
-                return readMore();
+    void handle(const adif::Piece& piece) {
+        reportMalformed(piece.unit.malformed);
+        switch (piece.kind) {
+            case adif::Piece::Kind::Header:
+                if (!piece.unit.endTag) {
+                    fail("byte " + std::to_string(piece.offset) +
+                         ": a header without <EOH> and no record after it; copied unchanged");
+                }
+                out_.append(piece.bytes);
+                return;
+            case adif::Piece::Kind::Text:
+            case adif::Piece::Kind::PassThrough:
+                out_.append(piece.bytes);
+                return;
+            case adif::Piece::Kind::Oversized: {
+                const std::string limit =
+                    piece.tooManyFields ? "more than " + std::to_string(adif::MAX_UNIT_FIELDS) + " fields"
+                                        : "longer than " + std::to_string(adif::MAX_UNIT_BYTES) + " bytes";
+                if (piece.header) {
+                    fail("the header at byte " + std::to_string(piece.offset) + ": " + limit +
+                         "; copied unchanged");
+                } else {
+                    ++records_;
+                    fail("record " + std::to_string(records_) + " at byte " +
+                         std::to_string(piece.offset) + ": " + limit + "; copied unchanged");
+                }
+                out_.append(piece.bytes);
+                return;
             }
-            header_ = adif::startsWithHeader(std::string_view(held_).substr(pos_));
-            headerDecided_ = true;
-        }
-        std::string_view rest = std::string_view(held_).substr(pos_);
-        if (dataToCopy_ > 0) {
-            const std::size_t take = std::min(dataToCopy_, rest.size());
-            out_.append(rest.substr(0, take));
-            pos_ += take;
-            dataToCopy_ -= take;
-            if (dataToCopy_ > 0 && endOfInput_) {
-                malformed(heldOffset_ + pos_, "a field runs past the end of the input");
-                return false;
-            }
-            return dataToCopy_ == 0 || readMore();
-        }
-        if (rest.empty() && endOfInput_) {
-            return false;
-        }
-        if (adif::readUnit(rest, header_, endOfInput_, unit_)) {
-            handleUnit(rest.substr(0, unit_.length));
-            pos_ += unit_.length;
-            return true;
-        }
-        if (rest.size() > MAX_RECORD_BYTES) {
-            copyTooLong(rest);
-            return true;
-        }
-        return readMore();
-    }
-
-    /// Appends the next block of input to what is held; false when there is no more.
-    bool readMore() {
-        held_.erase(0, pos_);
-        heldOffset_ += pos_;
-        pos_ = 0;
-        const std::size_t got = std::fread(block_.data(), 1, block_.size(), in_);
-        if (got == 0) {
-            endOfInput_ = true;
-        }
-        held_.append(block_.data(), got);
-        return true;
-    }
-
-    void malformed(std::uint64_t offset, std::string_view reason) {
-        messages_.say("byte " + std::to_string(offset) + ": " + escapedForTerminal(reason) +
-                      "; copied unchanged");
-        status_ = EXIT_PROBLEM;
-    }
-
-    /// A record longer than can be held: what is read of it goes out unchanged, and so does the
-    /// rest of it as it comes.
-    void copyTooLong(std::string_view rest) {
-        if (!passingThrough_) {
-            ++records_;
-            messages_.say("record " + std::to_string(records_) + " at byte " +
-                          std::to_string(heldOffset_ + pos_) + ": longer than " +
-                          std::to_string(MAX_RECORD_BYTES) + " bytes; copied unchanged");
-            status_ = EXIT_PROBLEM;
-            passingThrough_ = true;
-        }
-        const adif::Progress progress = adif::readProgress(rest);
-        const std::size_t take = progress.dataLeft > 0 ? rest.size() : progress.resumeAt;
-        out_.append(rest.substr(0, take));
-        pos_ += take;
-        dataToCopy_ = progress.dataLeft;
-        if (take == 0) {
-            readMore();
+            case adif::Piece::Kind::Record:
+                fill(piece);
+                return;
         }
     }
 
-    void handleUnit(std::string_view bytes) {
-        const std::uint64_t start = heldOffset_ + pos_;
-        for (const adif::Malformed& problem : unit_.malformed) {
-            malformed(start + problem.offset, problem.reason);
-        }
-        if (header_ || passingThrough_) {
-            if (header_ && !unit_.endTag) {
-                malformed(start, "a header without <EOH>");
-            }
-            out_.append(bytes);
-            header_ = false;
-            passingThrough_ = false;
-            return;
-        }
-        if (unit_.fields.empty() && !unit_.endTag) {
-            out_.append(bytes);  // text after the last record
-            return;
-        }
+    void fill(const adif::Piece& piece) {
+        const adif::Unit& unit = piece.unit;
         ++records_;
-        const std::string call = escapedForTerminal(adif::fieldData(unit_, "CALL").value_or("?"));
-        if (!unit_.endTag) {
-            messages_.say("record " + std::to_string(records_) + " (" + call + ") at byte " +
-                          std::to_string(start + unit_.fields.front().start) +
-                          ": not ended by <EOR>; copied unchanged");
-            status_ = EXIT_PROBLEM;
-            out_.append(bytes);
+        const std::string where =
+            "record " + std::to_string(records_) + " (" +
+            escapedForTerminal(adif::fieldData(unit, "CALL").value_or("?")) + ")";
+        if (!unit.endTag) {
+            fail(where + " at byte " + std::to_string(piece.offset + unit.fields.front().start) +
+                 ": not ended by <EOR>; copied unchanged");
+            out_.append(piece.bytes);
             return;
         }
-        const adif::DistancePlan plan = adif::planDistance(unit_, options_);
-        adif::writeRecord(bytes, unit_, plan, out_.buffer());
+        const adif::DistancePlan plan = adif::planDistance(unit, options_);
+        adif::writeRecord(piece.bytes, unit, plan, out_.buffer());
+        if (!plan.note.empty()) {
+            notMeasurable_.say(where, escapedForTerminal(plan.note));
+        }
         switch (plan.outcome) {
             case adif::DistancePlan::Outcome::Written:
                 ++written_;
@@ -305,32 +257,38 @@ private:
                 ++kept_;
                 break;
             case adif::DistancePlan::Outcome::NotMeasurable:
-                ++notMeasurable_;
-                messages_.say("record " + std::to_string(records_) + " (" + call +
-                              "): not measurable: " + escapedForTerminal(plan.problem));
+                ++notMeasurableCount_;
+                notMeasurable_.say(where, "not measurable: " + escapedForTerminal(plan.problem));
                 break;
         }
     }
 
+    void reportMalformed(const adif::MalformedPlaces& places) {
+        if (places.count == 0) {
+            return;
+        }
+        status_ = EXIT_PROBLEM;
+        malformed_.add(places, [&](const adif::Malformed& place) {
+            messages_.say("byte " + std::to_string(place.offset) + ": " +
+                          escapedForTerminal(adif::describe(place)) + "; copied unchanged");
+        });
+    }
+
+    void fail(const std::string& message) {
+        messages_.say(message);
+        status_ = EXIT_PROBLEM;
+    }
+
     adif::DistanceOptions options_;
-    std::FILE* in_;
     Output& out_;
     Messages& messages_;
-    std::vector<char> block_;
-    std::string held_;            // the unit being read, and what follows it
-    std::size_t pos_ = 0;         // where that unit starts in held_
-    std::uint64_t heldOffset_ = 0;  // the input's byte offset of held_[0]
-    bool endOfInput_ = false;
-    bool headerDecided_ = false;
-    bool header_ = false;
-    bool passingThrough_ = false;  // within a record too long to hold
-    std::size_t dataToCopy_ = 0;   // of a field in such a record
-    adif::Unit unit_;
+    RepeatedProblems notMeasurable_;
     int status_ = EXIT_OK;
-    std::size_t records_ = 0;
-    std::size_t written_ = 0;
-    std::size_t kept_ = 0;
-    std::size_t notMeasurable_ = 0;
+    adif::MalformedTally malformed_;
+    std::uint64_t records_ = 0;
+    std::uint64_t written_ = 0;
+    std::uint64_t kept_ = 0;
+    std::uint64_t notMeasurableCount_ = 0;
 };
 
 /// The whole input: a contest log is small, and --fix needs its totals before its header.
@@ -342,27 +300,28 @@ bool readAll(std::FILE* in, std::string& text) {
     return !std::ferror(in);
 }
 
-void appendHundredths(std::string& out, long hundredths) {
+void appendHundredths(std::string& out, std::int64_t hundredths) {
     out += std::to_string(hundredths / HUNDREDTHS);
     out += hundredths % HUNDREDTHS < 10 ? ".0" : ".";
     out += std::to_string(hundredths % HUNDREDTHS);
 }
 
-/// Calls the function for each line without its line ending, and the ending apart.
-template <typename Visit>
-void forEachLine(std::string_view text, Visit visit) {
-    std::size_t number = 0;
-    while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        std::size_t endingLength = newline == std::string_view::npos ? 0 : 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-            ++endingLength;
-        }
-        visit(++number, line, text.substr(line.size(), endingLength));
-        text.remove_prefix(line.size() + endingLength);
+/// A report row for a contact whose points differ from the claimed ones, or for every one.
+void appendContactRow(std::string& row, std::size_t number, const edi::Line& read) {
+    row += std::to_string(number) + '\t' + escapedForTerminal(read.fields[edi::Call]) + '\t' +
+           escapedForTerminal(read.fields[edi::ReceivedWwl]) + '\t';
+    if (read.score.scored) {
+        appendHundredths(row, read.score.hundredthsKm);
     }
+    row += '\t';
+    row += read.claimedPoints ? std::to_string(*read.claimedPoints) : std::string();
+    row += '\t' + std::to_string(read.score.points) + '\t' + read.score.note;
+    if (!read.claimedPoints) {
+        row += read.score.note.empty() ? "" : "; ";
+        row += read.claimed == edi::Line::Claimed::TooLarge ? "claimed points too large to hold"
+                                                             : "claimed points not a whole number";
+    }
+    row += '\n';
 }
 
 int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& messages) {
@@ -373,51 +332,59 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
     }
     int status = EXIT_OK;
     edi::Reader reader;
+    RepeatedProblems problems(messages, "lines");
     if (!options.fix) {
         out.append("# line\tcall\twwl\tkm\tclaimed\tcomputed\tnote\n");
     }
-    forEachLine(text, [&](std::size_t number, std::string_view line, std::string_view) {
-        const edi::Line read = reader.read(line);
+    edi::Lines lines(text);
+    edi::LogLine line;
+    while (lines.next(line)) {
+        const edi::Line read = reader.read(line.text);
         if (read.kind == edi::Line::Kind::Malformed) {
-            messages.say("line " + std::to_string(number) + ": " + read.problem);
+            problems.say("line " + std::to_string(line.number), escapedForTerminal(read.problem));
             status = EXIT_PROBLEM;
-            return;
+            continue;
         }
-        if (options.fix || read.kind != edi::Line::Kind::Contact) {
-            return;
+        // Without an own locator no contact is scored; that is said once, below.
+        if (options.fix || read.kind != edi::Line::Kind::Contact || !reader.own()) {
+            continue;
         }
         const bool agrees = read.claimedPoints && *read.claimedPoints == read.score.points &&
                             read.score.note.empty();
         if (agrees && !options.all) {
-            return;
+            continue;
         }
-        std::string& row = out.buffer();
-        row += std::to_string(number) + '\t' + escapedForTerminal(read.fields[edi::Call]) + '\t' +
-               escapedForTerminal(read.fields[edi::ReceivedWwl]) + '\t';
-        if (read.score.scored) {
-            appendHundredths(row, read.score.hundredthsKm);
-        }
-        row += '\t';
-        row += read.claimedPoints ? std::to_string(*read.claimedPoints) : std::string();
-        row += '\t' + std::to_string(read.score.points) + '\t' + read.score.note;
-        if (!read.claimedPoints) {
-            row += read.score.note.empty() ? "" : "; ";
-            row += "claimed points not a whole number";
-        }
-        row += '\n';
+        appendContactRow(out.buffer(), line.number, read);
         out.flushIfFull();
-    });
+    }
+    problems.sayCounts();
 
+    if (!reader.own()) {
+        const std::string why = reader.ownLocatorGiven()
+                                    ? "the log's own locator (PWWLo) is no six-character locator"
+                                    : "the log names no own locator (PWWLo)";
+        if (options.fix) {
+            messages.say("not fixed: " + why + ", so no contact can be scored");
+            return EXIT_PROBLEM;
+        }
+        if (reader.contactLines() > 0) {
+            messages.say(why + ": no contact is scored");
+            status = EXIT_PROBLEM;
+        }
+    }
+    const std::string claimedSum = reader.claimedSum() ? std::to_string(*reader.claimedSum())
+                                                       : std::string("too large to hold");
     if (options.fix) {
         edi::Reader again;
-        forEachLine(text, [&](std::size_t, std::string_view line, std::string_view ending) {
-            out.append(edi::fixedLine(line, again.read(line), reader));
-            out.append(ending);
+        edi::Lines fixing(text);
+        while (fixing.next(line)) {
+            out.append(line.lead);
+            out.append(edi::fixedLine(line.text, again.read(line.text), reader));
+            out.append(line.ending);
             out.flushIfFull();
-        });
-        messages.say(std::to_string(reader.contacts()) + " contacts: " +
-                     std::to_string(reader.claimedSum()) + " points claimed, " +
-                     std::to_string(reader.computedSum()) + " computed");
+        }
+        messages.say(std::to_string(reader.contacts()) + " contacts: " + claimedSum +
+                     " points claimed, " + std::to_string(reader.computedSum()) + " computed");
         return status;
     }
 
@@ -427,8 +394,9 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
     std::string& totals = out.buffer();
     totals += "contacts\t" + std::to_string(reader.contacts()) + '\n';
     totals += "claimed points (CQSOP)\t" + orNone(reader.claimedTotal()) + '\n';
-    totals += "claimed points (sum of contacts)\t" + std::to_string(reader.claimedSum()) + '\n';
-    totals += "computed points\t" + std::to_string(reader.computedSum()) + '\n';
+    totals += "claimed points (sum of contacts)\t" + claimedSum + '\n';
+    totals += "computed points\t" +
+              (reader.own() ? std::to_string(reader.computedSum()) : std::string("none")) + '\n';
     totals += "best DX claimed (CODXC)\t" + orNone(reader.claimedBestDx()) + '\n';
     totals += "best DX computed\t" +
               (reader.bestDx().hundredthsKm >= 0 ? escapedForTerminal(edi::bestDxText(reader.bestDx()))
@@ -472,9 +440,20 @@ int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         }
     }
     int status = EXIT_OK;
-    if (options->format == LogOptions::Format::Adif) {
-        AdifFiller filler(options->distance, log, out, messages);
-        status = filler.run();
+    if (sameRegularFile(log, outStream)) {
+        // Writing would feed the reading: the output would grow for as long as there is disk.
+        std::string message = "standard input";
+        if (log != in) {
+            message = '\'';
+            message += escapedForTerminal(*options->file);
+            message += '\'';
+        }
+        message += ": input file is output file";
+        messages.say(message);
+        status = EXIT_PROBLEM;
+    } else if (options->format == LogOptions::Format::Adif) {
+        AdifFiller filler(options->distance, out, messages);
+        status = filler.run(log);
     } else {
         status = runEdi(*options, log, out, messages);
     }

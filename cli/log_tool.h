@@ -8,10 +8,6 @@
 
 namespace velmoro::cli {
 
-/// An ADIF record is held whole, up to this size, so that its DISTANCE can be placed; a longer one
-/// is copied through unchanged, which keeps memory bounded whatever the input.
-inline constexpr std::size_t MAX_RECORD_BYTES = 1 << 20;
-
 /// Runs the tool on its arguments (without the program name).
 int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* out,
                std::FILE* err);

@@ -1,5 +1,8 @@
 #include "cli/output.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +98,63 @@ void Messages::say(std::string_view message) {
     line.append(message);
     line += '\n';
     write(line);
+}
+
+namespace {
+
+/// A problem without the texts it quotes, which tell one place from another.
+std::string withoutQuotes(std::string_view problem) {
+    std::string key;
+    bool quoted = false;
+    for (const char c : problem) {
+        if (c == '\'') {
+            quoted = !quoted;
+            key += c;
+        } else if (!quoted) {
+            key += c;
+        }
+    }
+    return key;
+}
+
+}  // namespace
+
+void RepeatedProblems::say(std::string_view where, std::string_view problem) {
+    const std::string key = withoutQuotes(problem);
+    auto kind = std::find_if(kinds_.begin(), kinds_.end(),
+                             [&](const Kind& known) { return known.key == key; });
+    if (kind == kinds_.end() && kinds_.size() < MOST_KINDS) {
+        kinds_.push_back({key, std::string(problem), 0});
+        kind = kinds_.end() - 1;
+    }
+    if (kind != kinds_.end() && ++kind->count > SAID) {
+        return;
+    }
+    std::string message(where);
+    message += ": ";
+    message += problem;
+    messages_.say(message);
+}
+
+void RepeatedProblems::sayCounts() {
+    for (const Kind& kind : kinds_) {
+        if (kind.count > SAID) {
+            messages_.say("and " + std::to_string(kind.count - SAID) + " more " + places_ +
+                          " like it: " + kind.firstProblem);
+        }
+    }
+}
+
+bool sameRegularFile(std::FILE* input, std::FILE* output) {
+    const int in = fileno(input);
+    const int out = fileno(output);
+    struct stat inStatus {};
+    struct stat outStatus {};
+    if (in < 0 || out < 0 || fstat(in, &inStatus) != 0 || fstat(out, &outStatus) != 0) {
+        return false;
+    }
+    return S_ISREG(outStatus.st_mode) && inStatus.st_dev == outStatus.st_dev &&
+           inStatus.st_ino == outStatus.st_ino;
 }
 
 int finishOutput(Output& out, Messages& messages, int status, int failureStatus) {

@@ -2,9 +2,11 @@
 // write; the first failed write is kept, with its reason, so that no failure passes as success.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmoro::cli {
 
@@ -59,6 +61,40 @@ private:
     std::string program_;
     bool failed_ = false;
 };
+
+/// Says a problem that recurs on many lines or records at its first few places only, and counts
+/// the rest, so that a wrong file does not scroll a terminal away. Problems are alike when their
+/// texts are the same but for what they quote between single quotes.
+class RepeatedProblems {
+public:
+    /// Each kind of problem is said at this many places.
+    static constexpr std::size_t SAID = 5;
+
+    /// `places` names what the problems stand on, such as "lines".
+    RepeatedProblems(Messages& messages, std::string_view places)
+        : messages_(messages), places_(places) {}
+
+    /// Says "WHERE: PROBLEM" unless a problem like it was said SAID times already.
+    void say(std::string_view where, std::string_view problem);
+    /// For each kind said at more places than SAID: "and N more PLACES like it: PROBLEM".
+    void sayCounts();
+
+private:
+    struct Kind {
+        std::string key;
+        std::string firstProblem;
+        std::uint64_t count;
+    };
+    static constexpr std::size_t MOST_KINDS = 64;  // beyond this many, problems are all said
+
+    Messages& messages_;
+    std::string places_;
+    std::vector<Kind> kinds_;
+};
+
+/// Whether two streams are the same regular file (device and inode), so that writing one would
+/// feed the other, as `cat` checks it. Streams without a file descriptor are never the same.
+bool sameRegularFile(std::FILE* input, std::FILE* output);
 
 /// The exit status once all output is written: a failed write is reported and exits with
 /// `failureStatus`, and so does a message that could not be written where all else was good.

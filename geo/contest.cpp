@@ -12,6 +12,12 @@ constexpr double KM_PER_DEGREE = 111.2;  // IARU Region 1 VHF/UHF contest rules
 constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 constexpr double HUNDREDTHS_PER_KM = 100;  // contest logs print two decimals
 constexpr long LONGEST_HUNDREDTHS = 2'001'600;  // half a great circle, 180 degrees of arc
+// Ten micrometres, in hundredths of a kilometre, added before the cut. The arc from the cosine
+// comes out up to about 0.05 micrometres short of an exact distance (pairs on one meridian whose
+// latitudes differ by a multiple of 1.25 degrees are whole kilometres, 139 a step), and the cut
+// must not fall a hundredth low for that; ten micrometres is far below the hundredth (ten metres)
+// that is cut.
+constexpr double CUT_TOLERANCE_HUNDREDTHS = 1e-6;
 
 }  // namespace
 
@@ -25,7 +31,7 @@ ContestScore contestScore(GridPosition from, GridPosition to) {
         return {0, 0};
     }
     const double km = KM_PER_DEGREE * std::acos(std::clamp(cosine, -1.0, 1.0)) / RADIANS_PER_DEGREE;
-    const double hundredths = std::floor(km * HUNDREDTHS_PER_KM);
+    const double hundredths = std::floor(km * HUNDREDTHS_PER_KM + CUT_TOLERANCE_HUNDREDTHS);
     const long cut = std::clamp(static_cast<long>(hundredths), 0L, LONGEST_HUNDREDTHS);
     return {cut, cut / static_cast<long>(HUNDREDTHS_PER_KM) + 1};
 }

@@ -27,8 +27,11 @@ Geodesic wgs84Geodesic(GridPosition from, GridPosition to) {
     double finalAzimuth = 0;
     GeographicLib::Geodesic::WGS84().Inverse(from.latitude, from.longitude, to.latitude,
                                              to.longitude, metres, azimuth, finalAzimuth);
-    // GeographicLib gives -180 to 180; bearings read clockwise from north, 0 up to 360.
-    if (azimuth < 0) {
+    // Identical points have no direction between them; bearing 0 is the convention the programs
+    // document. GeographicLib gives -180 to 180 otherwise; bearings read 0 up to 360.
+    if (metres == 0) {
+        azimuth = 0;
+    } else if (azimuth < 0) {
         azimuth += FULL_TURN_DEG;
     }
     return {metres / METRES_PER_KM, azimuth};

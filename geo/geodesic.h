@@ -14,8 +14,7 @@ struct Geodesic {
 };
 
 /// The geodesic from one point to another, degrees north and east positive. Identical points give
-/// 0 km at bearing 180, GeographicLib's convention for them. Either point not finite: not a number
-/// in both figures.
+/// 0 km at bearing 0. Either point not finite: not a number in both figures.
 Geodesic wgs84Geodesic(GridPosition from, GridPosition to);
 
 /// The long way round the great circle through two points, on a sphere of the mean radius: the

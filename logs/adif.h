@@ -4,7 +4,9 @@
 // between fields too, can be written back exactly as it came.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,9 @@
 #include "geo/grid.h"
 
 namespace velmoro::adif {
+
+/// A field specifier longer than this cannot be read: far beyond any name, length and type.
+inline constexpr std::size_t LONGEST_SPECIFIER = 128;
 
 /// One field of a unit (the header or a record), offsets counted from the unit's first byte.
 struct Field {
@@ -23,10 +28,73 @@ struct Field {
     std::size_t end;        ///< just past its data
 };
 
-/// A place the reader could not read, offset from the unit's first byte.
+/// What makes a place in a log unreadable.
+enum class Fault : std::uint8_t {
+    UnreadableSpecifier,  ///< a '<' that starts no field specifier that can be read
+    MisplacedTag,         ///< a tag other than the unit's end tag
+    PastTheEnd,           ///< a field whose length runs past the end of the input
+};
+
+/// A place the reader could not read. It holds its own copy of the name it quotes, so that it
+/// costs no memory of its own and outlives the bytes it was found in.
 struct Malformed {
-    std::size_t offset;
-    std::string reason;
+    std::uint64_t offset = 0;  ///< of its '<', from the first byte of the input
+    Fault fault = Fault::UnreadableSpecifier;
+    bool header = false;       ///< found in the header, where <EOH> ends the unit
+    std::uint64_t length = 0;  ///< a PastTheEnd field's length
+    std::uint8_t nameLength = 0;
+    std::array<char, LONGEST_SPECIFIER> name{};  ///< a tag's or field's name
+
+    std::string_view nameText() const { return {name.data(), nameLength}; }
+};
+
+/// What is wrong at a malformed place, such as "a field specifier that cannot be read".
+std::string describe(const Malformed& malformed);
+
+/// The malformed places of a unit: the first few kept, all of them counted, so that a unit of
+/// nothing but '<' costs no more memory than a good one.
+struct MalformedPlaces {
+    static constexpr std::size_t KEPT = 10;  // as many as a person reads before the count
+    std::array<Malformed, KEPT> first{};
+    std::size_t kept = 0;
+    std::uint64_t count = 0;
+
+    void add(const Malformed& place) {
+        if (kept < KEPT) {
+            first[kept++] = place;
+        }
+        ++count;
+    }
+    void clear() {
+        kept = 0;
+        count = 0;
+    }
+};
+
+/// The malformed places of a whole log as a person is told them: the first KEPT places named, the
+/// rest counted.
+class MalformedTally {
+public:
+    /// Calls `name` for each place of `places` that is still to be named, and counts the others.
+    template <typename Name>
+    void add(const MalformedPlaces& places, Name name) {
+        for (std::size_t i = 0; i < places.kept; ++i) {
+            if (named_ < MalformedPlaces::KEPT) {
+                ++named_;
+                name(places.first[i]);
+            } else {
+                ++unnamed_;
+            }
+        }
+        unnamed_ += places.count - places.kept;
+    }
+
+    /// How many places were counted and not named.
+    std::uint64_t unnamed() const { return unnamed_; }
+
+private:
+    std::uint64_t named_ = 0;
+    std::uint64_t unnamed_ = 0;
 };
 
 /// The header or one record: its bytes from the end of the one before through its end tag.
@@ -34,40 +102,33 @@ struct Unit {
     std::size_t length = 0;                 ///< bytes of the unit
     std::vector<Field> fields;
     std::optional<std::size_t> endTag;      ///< offset of its <EOR> or <EOH>; none at the end of input
-    std::vector<Malformed> malformed;
+    MalformedPlaces malformed;
 };
 
-/// The next unit at the start of `bytes`, or nothing when `bytes` ends before the unit does and
-/// more input may follow. With `endOfInput`, whatever is left is the last unit. A header ends at
-/// <EOH>, a record at <EOR>. `fields` and `malformed` are reused, to keep their storage.
-bool readUnit(std::string_view bytes, bool header, bool endOfInput, Unit& unit);
-
-/// Where reading stopped in bytes that hold no whole unit: everything before `resumeAt` is read,
-/// and `dataLeft` bytes of the field there are still to come (0 when it stopped between fields or
-/// in a field specifier).
-struct Progress {
-    std::size_t resumeAt;
-    std::size_t dataLeft;
-};
-Progress readProgress(std::string_view bytes);
+/// The first unit of `bytes`, which hold the whole rest of a log: a header ends at <EOH>, a record
+/// at <EOR>; without one, the unit runs to the end. `fields` is reused, to keep its storage.
+/// Offsets of malformed places count from the first byte of `bytes`.
+void readUnit(std::string_view bytes, bool header, Unit& unit);
 
 /// What a log needs to measure a contact.
 struct Contact {
     std::optional<GridPosition> own;   ///< from MY_LAT/MY_LON, MY_GRIDSQUARE(_EXT), or the home
     std::optional<GridPosition> other; ///< from LAT/LON or GRIDSQUARE(_EXT)
     std::string problem;               ///< why a position is missing, for the report
+    std::string note;                  ///< what was read otherwise than written, or empty
     bool longPath = false;             ///< ANT_PATH is L
 };
 
 /// The positions of a record's two stations: each from its latitude and longitude when both are
 /// present and valid, else from its grid square (4, 6 or 8 characters, 10 with the _EXT field) at
-/// the centre of the cell it names; the own station last from `home`.
+/// the centre of the cell it names; the own station last from `home`. An eight-character square
+/// whose _EXT is no pair of letters A to X is taken at its eight characters, with a note.
 Contact readContact(const Unit& record, std::optional<GridPosition> home);
 
-/// Whether an ADI file has a header: it has one unless its first byte is '<'.
-inline bool startsWithHeader(std::string_view firstBytes) {
-    return !firstBytes.empty() && firstBytes.front() != '<';
-}
+/// Where the first field of a log without a header may stand: after a UTF-8 byte-order mark and
+/// blanks or line ends. Returns the offset of the first other byte, or nothing when `firstBytes`
+/// hold only those (more input may decide).
+std::optional<std::size_t> firstContentOffset(std::string_view firstBytes);
 
 /// Field names compare without regard to case.
 bool sameName(std::string_view a, std::string_view b);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 #include "geo/geodesic.h"
 
@@ -22,18 +23,29 @@ void appendNumber(std::string& out, double value, int decimals) {
                             .ptr);
 }
 
-/// A field as ADIF writes it: <NAME:LENGTH> or <NAME:LENGTH:TYPE>, then the data.
-void appendField(std::string& out, std::string_view name, std::string_view type,
-                 std::string_view data) {
+/// A new field as ADIF writes it: <NAME:LENGTH>, then the data.
+void appendField(std::string& out, std::string_view name, std::string_view data) {
     out += '<';
     out += name;
     out += ':';
     out += std::to_string(data.size());
-    if (!type.empty()) {
-        out += ':';
-        out += type;
-    }
     out += '>';
+    out += data;
+}
+
+/// A field written over with new data: its specifier byte for byte as it was (name, case, type,
+/// even an empty type after a second ':') but for the length.
+void appendRewritten(std::string& out, std::string_view bytes, const Field& old,
+                     std::string_view data) {
+    const std::size_t lengthStart = old.start + 1 + old.name.size() + 1;  // past "<NAME:"
+    const std::size_t close = old.end - old.data.size() - 1;              // its '>'
+    std::size_t lengthEnd = lengthStart;
+    while (lengthEnd < close && bytes[lengthEnd] >= '0' && bytes[lengthEnd] <= '9') {
+        ++lengthEnd;
+    }
+    out += bytes.substr(old.start, lengthStart - old.start);
+    out += std::to_string(data.size());
+    out += bytes.substr(lengthEnd, close + 1 - lengthEnd);
     out += data;
 }
 
@@ -42,6 +54,7 @@ void appendField(std::string& out, std::string_view name, std::string_view type,
 DistancePlan planDistance(const Unit& record, const DistanceOptions& options) {
     DistancePlan plan;
     const Contact contact = readContact(record, options.home);
+    plan.note = contact.note;
     if (!contact.own || !contact.other) {
         plan.problem = contact.problem;
         return plan;
@@ -57,18 +70,25 @@ DistancePlan planDistance(const Unit& record, const DistanceOptions& options) {
     azimuth = std::fmod(azimuth, FULL_TURN_DEG);
 
     plan.outcome = DistancePlan::Outcome::Written;
+    std::optional<std::size_t> azimuthField;
+    bool distanceSeen = false;
     for (std::size_t i = 0; i < record.fields.size(); ++i) {
-        if (sameName(record.fields[i].name, DISTANCE)) {
-            if (options.recompute) {
+        const Field& field = record.fields[i];
+        if (!distanceSeen && sameName(field.name, DISTANCE)) {
+            distanceSeen = true;
+            if (options.recompute || field.data.empty()) {
                 plan.replaceField = i;
             } else {
                 plan.outcome = DistancePlan::Outcome::Kept;
             }
-            break;
+        } else if (!azimuthField && sameName(field.name, ANTENNA_AZIMUTH)) {
+            azimuthField = i;
         }
     }
-    if (options.antennaAzimuth && !fieldData(record, ANTENNA_AZIMUTH)) {
+    if (options.antennaAzimuth &&
+        (!azimuthField || record.fields[*azimuthField].data.empty())) {
         plan.antennaAzimuthDeg = static_cast<int>(azimuth);
+        plan.replaceAzimuthField = azimuthField;
     }
     return plan;
 }
@@ -81,19 +101,37 @@ void writeRecord(std::string_view bytes, const Unit& record, const DistancePlan&
     }
     std::string distance;
     appendNumber(distance, plan.distanceKm, DISTANCE_DECIMALS);
-    std::size_t copied = 0;
+    const std::string azimuth =
+        plan.antennaAzimuthDeg ? std::to_string(*plan.antennaAzimuthDeg) : std::string();
+    // The fields written over in place, in the order they stand.
+    struct Replacement {
+        std::size_t field;
+        std::string_view data;
+    };
+    Replacement replacements[2];
+    std::size_t count = 0;
     if (plan.replaceField) {
-        const Field& old = record.fields[*plan.replaceField];
-        out += bytes.substr(0, old.start);
-        appendField(out, old.name, old.type, distance);
+        replacements[count++] = {*plan.replaceField, distance};
+    }
+    if (plan.antennaAzimuthDeg && plan.replaceAzimuthField) {
+        replacements[count++] = {*plan.replaceAzimuthField, azimuth};
+    }
+    if (count == 2 && replacements[0].field > replacements[1].field) {
+        std::swap(replacements[0], replacements[1]);
+    }
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Field& old = record.fields[replacements[i].field];
+        out += bytes.substr(copied, old.start - copied);
+        appendRewritten(out, bytes, old, replacements[i].data);
         copied = old.end;
     }
     out += bytes.substr(copied, *record.endTag - copied);
     if (plan.outcome == DistancePlan::Outcome::Written && !plan.replaceField) {
-        appendField(out, DISTANCE, {}, distance);
+        appendField(out, DISTANCE, distance);
     }
-    if (plan.antennaAzimuthDeg) {
-        appendField(out, ANTENNA_AZIMUTH, {}, std::to_string(*plan.antennaAzimuthDeg));
+    if (plan.antennaAzimuthDeg && !plan.replaceAzimuthField) {
+        appendField(out, ANTENNA_AZIMUTH, azimuth);
     }
     out += bytes.substr(*record.endTag);
 }

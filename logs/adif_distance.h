@@ -21,18 +21,21 @@ struct DistancePlan {
     enum class Outcome { Written, Kept, NotMeasurable };
     Outcome outcome = Outcome::NotMeasurable;
     std::string problem;                     ///< why it cannot be measured
+    std::string note;                        ///< what was measured otherwise than written
     double distanceKm = 0;                   ///< to write, when Written
     std::optional<std::size_t> replaceField; ///< the DISTANCE field written over, by index
-    std::optional<int> antennaAzimuthDeg;    ///< ANT_AZ to add, 0 to 359
+    std::optional<int> antennaAzimuthDeg;    ///< ANT_AZ to write, 0 to 359
+    std::optional<std::size_t> replaceAzimuthField;  ///< an empty ANT_AZ written over, by index
 };
 
 /// The plan for a record: DISTANCE is the geodesic on the WGS84 ellipsoid, or with ANT_PATH L the
 /// long way round the great circle on the sphere of mean radius; ANT_AZ the initial bearing, or
-/// the opposite one for the long path. An existing DISTANCE is kept unless `recompute`.
+/// the opposite one for the long path. An existing DISTANCE is kept unless `recompute`; an empty
+/// DISTANCE or ANT_AZ counts as missing and is written over.
 DistancePlan planDistance(const Unit& record, const DistanceOptions& options);
 
-/// Appends the record's bytes to `out` with the plan carried out: DISTANCE written over in place,
-/// or added just before <EOR> as <DISTANCE:N>KM.K, and <ANT_AZ:N>AZ after it.
+/// Appends the record's bytes to `out` with the plan carried out: DISTANCE and ANT_AZ written over
+/// in place, or added just before <EOR> as <DISTANCE:N>KM.K and <ANT_AZ:N>AZ.
 void writeRecord(std::string_view bytes, const Unit& record, const DistancePlan& plan,
                  std::string& out);
 

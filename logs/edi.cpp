@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 namespace velmoro::edi {
 
@@ -12,15 +13,9 @@ constexpr std::string_view CLAIMED_TOTAL = "CQSOP";
 constexpr std::string_view CLAIMED_BEST_DX = "CODXC";
 constexpr std::string_view CLAIMED_TOTAL_SCORE = "CToSc";
 constexpr std::string_view CONTACTS_SECTION = "QSORecords";
-constexpr long HUNDREDTHS = 100;
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+constexpr std::string_view FIRST_SECTION = "[REG1TEST";
+constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+constexpr std::int64_t HUNDREDTHS = 100;
 
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -45,34 +40,85 @@ std::optional<GridPosition> sixCharacterLocator(std::string_view text) {
     return gridCentre(locator);
 }
 
-std::optional<long> wholeNumber(std::string_view text) {
-    long value = 0;
+/// A whole number of 0 or more: nothing when the text is none, TooLarge when it is one that does
+/// not fit in 64 bits.
+std::optional<std::int64_t> wholeNumber(std::string_view text, Line::Claimed& claimed) {
+    std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) {
+    const bool digitsOnly = !text.empty() && end == text.data() + text.size() && text[0] != '-';
+    if (error == std::errc::result_out_of_range && digitsOnly) {
+        claimed = Line::Claimed::TooLarge;
         return std::nullopt;
     }
+    if (error != std::errc() || !digitsOnly) {
+        claimed = Line::Claimed::NotAWholeNumber;
+        return std::nullopt;
+    }
+    claimed = Line::Claimed::WholeNumber;
     return value;
 }
 
-/// Splits a contact line at ';': true when it has exactly CONTACT_FIELDS fields.
+/// Splits a contact line at ';' into its first CONTACT_FIELDS fields; the last of them ends at
+/// the next ';', and what follows is not read. False with fewer fields.
 bool splitContact(std::string_view line, std::array<std::string_view, CONTACT_FIELDS>& fields) {
-    std::size_t count = 0;
     std::size_t start = 0;
-    while (true) {
+    for (std::size_t count = 0; count < CONTACT_FIELDS; ++count) {
         const std::size_t semicolon = line.find(';', start);
-        if (count == CONTACT_FIELDS) {
-            return false;
-        }
-        fields[count++] = line.substr(start, semicolon - start);
+        fields[count] = line.substr(start, semicolon - start);
         if (semicolon == std::string_view::npos) {
-            break;
+            return count + 1 == CONTACT_FIELDS;
         }
         start = semicolon + 1;
     }
-    return count == CONTACT_FIELDS;
+    return true;
+}
+
+/// The line with its value (the text after '=', without the blanks around it) replaced.
+std::string withValue(std::string_view text, std::string_view value, std::string_view written) {
+    const std::size_t start = static_cast<std::size_t>(value.data() - text.data());
+    return std::string(text.substr(0, start)) + std::string(written) +
+           std::string(text.substr(start + value.size()));
 }
 
 }  // namespace
+
+bool Lines::next(LogLine& line) {
+    if (rest_.empty()) {
+        return false;
+    }
+    line.number = ++number_;
+    line.lead = {};
+    if (number_ == 1 && rest_.starts_with(BYTE_ORDER_MARK)) {
+        line.lead = rest_.substr(0, BYTE_ORDER_MARK.size());
+        rest_.remove_prefix(BYTE_ORDER_MARK.size());
+    }
+    const std::size_t end = rest_.find_first_of("\r\n");
+    line.text = rest_.substr(0, end);
+    std::size_t endingLength = 0;
+    if (end != std::string_view::npos) {
+        endingLength = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n' ? 2 : 1;
+    }
+    line.ending = rest_.substr(line.text.size(), endingLength);
+    rest_.remove_prefix(line.text.size() + endingLength);
+    return true;
+}
+
+bool isEdiLog(std::string_view firstBytes) {
+    if (firstBytes.starts_with(BYTE_ORDER_MARK)) {
+        firstBytes.remove_prefix(BYTE_ORDER_MARK.size());
+    }
+    const std::size_t first = firstBytes.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos &&
+           sameText(firstBytes.substr(first, FIRST_SECTION.size()), FIRST_SECTION);
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return text.substr(0, 0);  // empty, but still where the text stands
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
 
 Score scoreContact(const std::optional<GridPosition>& own, std::string_view receivedWwl,
                    bool duplicate) {
@@ -82,7 +128,7 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
         return score;
     }
     if (!own) {
-        score.note = "no valid own locator (PWWLo)";
+        score.note = NO_OWN_LOCATOR;
         return score;
     }
     const auto other = sixCharacterLocator(receivedWwl);
@@ -138,19 +184,21 @@ Line Reader::read(std::string_view text) {
                 return line;
             }
             line.kind = Line::Kind::Header;
-            line.key = text.substr(0, equals);
-            line.value = text.substr(equals + 1);
-            if (line.key == OWN_LOCATOR) {
-                own_ = sixCharacterLocator(trimmed(line.value));
+            line.key = trimmed(text.substr(0, equals));
+            line.value = trimmed(text.substr(equals + 1));
+            if (sameText(line.key, OWN_LOCATOR)) {
+                ownLocatorGiven_ = true;
+                own_ = sixCharacterLocator(line.value);
                 if (!own_) {
                     line.kind = Line::Kind::Malformed;
-                    line.problem = "PWWLo is no six-character locator";
+                    line.problem = "PWWLo '" + std::string(line.value) +
+                                   "' is no six-character locator";
                 }
-            } else if (line.key == CLAIMED_TOTAL) {
+            } else if (sameText(line.key, CLAIMED_TOTAL)) {
                 claimedTotal_ = std::string(line.value);
-            } else if (line.key == CLAIMED_BEST_DX) {
+            } else if (sameText(line.key, CLAIMED_BEST_DX)) {
                 claimedBestDx_ = std::string(line.value);
-            } else if (line.key == CLAIMED_TOTAL_SCORE) {
+            } else if (sameText(line.key, CLAIMED_TOTAL_SCORE)) {
                 claimedTotalScore_ = std::string(line.value);
             }
             return line;
@@ -159,21 +207,28 @@ Line Reader::read(std::string_view text) {
             if (trimmed(text).empty()) {
                 return line;
             }
+            ++contactLines_;
             if (!splitContact(text, line.fields)) {
                 line.kind = Line::Kind::Malformed;
                 line.problem = "a contact line without its 15 fields separated by ';'";
                 return line;
             }
             line.kind = Line::Kind::Contact;
-            line.claimedPoints = wholeNumber(trimmed(line.fields[Points]));
+            line.claimedPoints = wholeNumber(trimmed(line.fields[Points]), line.claimed);
             const bool duplicate = sameText(trimmed(line.fields[Duplicate]), "D");
             line.score = scoreContact(own_, trimmed(line.fields[ReceivedWwl]), duplicate);
             ++contacts_;
-            claimedSum_ += line.claimedPoints.value_or(0);
+            std::int64_t sum = 0;
+            if (claimedSum_ && !__builtin_add_overflow(*claimedSum_, line.claimedPoints.value_or(0), &sum)) {
+                claimedSum_ = sum;
+            } else {
+                claimedSum_.reset();
+            }
             computedSum_ += line.score.points;
             if (line.score.points > 0 && line.score.hundredthsKm > bestDx_.hundredthsKm) {
                 bestDx_ = {std::string(trimmed(line.fields[Call])),
-                           std::string(trimmed(line.fields[ReceivedWwl])), line.score.hundredthsKm};
+                           std::string(trimmed(line.fields[ReceivedWwl])), line.score.hundredthsKm,
+                           line.score.points};
             }
             return line;
         }
@@ -189,7 +244,20 @@ Line Reader::read(std::string_view text) {
 }
 
 std::string bestDxText(const BestDx& best) {
-    return best.call + ";" + best.wwl + ";" + std::to_string(best.hundredthsKm / HUNDREDTHS);
+    return best.call + ";" + best.wwl + ";" + std::to_string(best.points);
+}
+
+bool namesBestDx(std::string_view claimed, const BestDx& best) {
+    const std::size_t first = claimed.find(';');
+    const std::size_t second = claimed.find(';', first == std::string_view::npos ? first : first + 1);
+    if (best.hundredthsKm < 0 || second == std::string_view::npos) {
+        return false;
+    }
+    Line::Claimed form = Line::Claimed::WholeNumber;
+    const auto km = wholeNumber(trimmed(claimed.substr(second + 1)), form);
+    return sameText(trimmed(claimed.substr(0, first)), best.call) &&
+           sameText(trimmed(claimed.substr(first + 1, second - first - 1)), best.wwl) && km &&
+           (*km == best.points || *km == best.hundredthsKm / HUNDREDTHS);
 }
 
 std::string fixedLine(std::string_view text, const Line& line, const Reader& reader) {
@@ -201,21 +269,22 @@ std::string fixedLine(std::string_view text, const Line& line, const Reader& rea
                 const std::size_t close = text.find(']');
                 if (countStart != std::string_view::npos && countStart < close) {
                     return std::string(text.substr(0, countStart + 1)) +
-                           std::to_string(reader.contacts()) + std::string(text.substr(close));
+                           std::to_string(reader.contactLines()) + std::string(text.substr(close));
                 }
             }
             break;
         case Line::Kind::Header: {
-            const std::string head = std::string(line.key) + "=";
-            if (line.key == CLAIMED_TOTAL) {
-                return head + std::to_string(reader.computedSum());
+            const std::string computed = std::to_string(reader.computedSum());
+            if (sameText(line.key, CLAIMED_TOTAL)) {
+                return withValue(text, line.value, computed);
             }
-            if (line.key == CLAIMED_BEST_DX && reader.bestDx().hundredthsKm >= 0) {
-                return head + bestDxText(reader.bestDx());
+            if (sameText(line.key, CLAIMED_BEST_DX) && reader.bestDx().hundredthsKm >= 0 &&
+                !namesBestDx(line.value, reader.bestDx())) {
+                return withValue(text, line.value, bestDxText(reader.bestDx()));
             }
-            if (line.key == CLAIMED_TOTAL_SCORE && reader.claimedTotal() &&
-                trimmed(line.value) == trimmed(*reader.claimedTotal())) {
-                return head + std::to_string(reader.computedSum());
+            if (sameText(line.key, CLAIMED_TOTAL_SCORE) && reader.claimedTotal() &&
+                line.value == *reader.claimedTotal()) {
+                return withValue(text, line.value, computed);
             }
             break;
         }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +22,45 @@ enum Column : std::size_t {
     ReceivedWwl, Points, NewExchange, NewWwl, NewDxcc, Duplicate
 };
 
+/// One line of a log as it stands in the bytes.
+struct LogLine {
+    std::size_t number = 0;  ///< from 1
+    std::string_view lead;   ///< a UTF-8 byte-order mark before the first line, else empty
+    std::string_view text;   ///< the line without its ending
+    std::string_view ending; ///< LF, CR LF, CR alone, or empty at the end of the log
+};
+
+/// Splits a log into lines: each ends at LF, CR LF or a CR alone, as the programs that write logs
+/// end them; a byte-order mark before the first line is set apart. Every byte is in exactly one
+/// of the parts.
+class Lines {
+public:
+    explicit Lines(std::string_view log) : rest_(log) {}
+    /// The next line; false at the end of the log.
+    bool next(LogLine& line);
+
+private:
+    std::string_view rest_;
+    std::size_t number_ = 0;
+};
+
+/// Whether a log that starts with these bytes is an EDI log: "[REG1TEST" after a byte-order mark,
+/// blanks and line ends.
+bool isEdiLog(std::string_view firstBytes);
+
+/// The text without the blanks and tabs around it.
+std::string_view trimmed(std::string_view text);
+
 /// A contact's score by the IARU Region 1 rule.
 struct Score {
-    bool scored = false;   ///< false: no valid own or received locator
-    long hundredthsKm = 0; ///< the distance, cut to hundredths of a kilometre
-    long points = 0;       ///< whole km + 1; 0 for a duplicate or a contact that cannot be scored
-    std::string note;      ///< why the points are 0, or empty
+    bool scored = false;           ///< false: no valid own or received locator
+    std::int64_t hundredthsKm = 0; ///< the distance, cut to hundredths of a kilometre
+    std::int64_t points = 0;       ///< whole km + 1; 0 for a duplicate or a contact not scored
+    std::string note;              ///< why the points are 0, or empty
 };
+
+/// The note of a contact that cannot be scored because the log has no valid own locator.
+inline constexpr std::string_view NO_OWN_LOCATOR = "no valid own locator (PWWLo)";
 
 /// The score of a contact with the station at `own` (none when the log gives no valid PWWLo) that
 /// gave `receivedWwl`: the contest distance between the centres of the two locators, a point
@@ -40,36 +73,47 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
 struct BestDx {
     std::string call;
     std::string wwl;
-    long hundredthsKm = -1;  ///< -1: none yet
+    std::int64_t hundredthsKm = -1;  ///< -1: none yet
+    std::int64_t points = 0;
 };
 
 /// What one line of a log is.
 struct Line {
     enum class Kind {
         Section,    ///< a "[NAME;...]" line: `key` holds NAME, `value` what follows the ';'
-        Header,     ///< KEY=VALUE in the header
+        Header,     ///< KEY=VALUE in the header, both without the blanks around them
         Contact,    ///< a contact line, scored
         Text,       ///< anything else that belongs where it stands (remarks, blank lines)
         Malformed,  ///< a line that cannot be read where it stands: `problem` says why
     };
+    enum class Claimed { WholeNumber, NotAWholeNumber, TooLarge };
     Kind kind = Kind::Text;
     std::string_view key;
     std::string_view value;
+    /// A contact's first 15 fields; what follows a 15th ';' is kept, not read.
     std::array<std::string_view, CONTACT_FIELDS> fields{};
-    std::optional<long> claimedPoints;  ///< a contact's points as the log gives them
+    std::optional<std::int64_t> claimedPoints;  ///< a contact's points as the log gives them
+    Claimed claimed = Claimed::WholeNumber;
     Score score;
     std::string problem;
 };
 
-/// Reads a log line by line and keeps its totals.
+/// Reads a log line by line and keeps its totals, in 64 bits.
 class Reader {
 public:
     /// The next line, without its line ending.
     Line read(std::string_view line);
 
+    /// Contact lines read as contacts, and all lines in the contacts section but blank ones.
     std::size_t contacts() const { return contacts_; }
-    long claimedSum() const { return claimedSum_; }
-    long computedSum() const { return computedSum_; }
+    std::size_t contactLines() const { return contactLines_; }
+    /// The sum of the claimed points; nothing when it is too large to hold.
+    std::optional<std::int64_t> claimedSum() const { return claimedSum_; }
+    std::int64_t computedSum() const { return computedSum_; }
+    /// The own locator (PWWLo), when the log gives a valid one.
+    const std::optional<GridPosition>& own() const { return own_; }
+    /// Whether the header had a PWWLo line, valid or not.
+    bool ownLocatorGiven() const { return ownLocatorGiven_; }
     /// CQSOP and CODXC as the header claims them, and CToSc.
     std::optional<std::string> claimedTotal() const { return claimedTotal_; }
     std::optional<std::string> claimedBestDx() const { return claimedBestDx_; }
@@ -81,21 +125,29 @@ private:
 
     Section section_ = Section::Start;
     std::optional<GridPosition> own_;
+    bool ownLocatorGiven_ = false;
     std::size_t contacts_ = 0;
-    long claimedSum_ = 0;
-    long computedSum_ = 0;
+    std::size_t contactLines_ = 0;
+    std::optional<std::int64_t> claimedSum_ = 0;
+    std::int64_t computedSum_ = 0;
     std::optional<std::string> claimedTotal_;
     std::optional<std::string> claimedBestDx_;
     std::optional<std::string> claimedTotalScore_;
     BestDx bestDx_;
 };
 
-/// CODXC's value for a best contact: CALL;WWL;KM with whole kilometres.
+/// CODXC's value for a best contact: CALL;WWL;POINTS, the points being the kilometres commenced
+/// as most contest programs write them.
 std::string bestDxText(const BestDx& best);
 
+/// Whether a CODXC value names the best contact (its call and WWL) with its points or its whole
+/// kilometres, the two ways logs write it.
+bool namesBestDx(std::string_view claimed, const BestDx& best);
+
 /// A line of the log with the computed figures written in (for writing a corrected log): a
-/// contact's points, CQSOP, CODXC, CToSc where it equalled CQSOP, and the [QSORecords;N] count;
-/// every other byte as it was. `reader` has read the whole log.
+/// contact's points, CQSOP, CODXC unless it already names the best contact, CToSc where it
+/// equalled CQSOP, and the [QSORecords;N] count of contact lines; every other byte as it was,
+/// the blanks around a value too. `reader` has read the whole log.
 std::string fixedLine(std::string_view line, const Line& read, const Reader& reader);
 
 }  // namespace velmoro::edi

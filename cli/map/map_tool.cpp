@@ -11,7 +11,7 @@
 #include "cli/output_file.h"
 #include "cli/units_option.h"
 #include "core/text.h"
-#include "logs/adif.h"
+#include "logs/adif_reader.h"
 #include "logs/edi.h"
 #include "map/beam_map.h"
 
@@ -259,13 +259,19 @@ public:
         }
     }
 
-    void readLog(std::string_view text) {
-        const std::size_t first = text.find_first_not_of(" \t\r\n");
-        if (first != std::string_view::npos && text.substr(first).starts_with("[REG1TEST")) {
-            readEdi(text);
+    /// Reads a log's stations; false when it cannot be read.
+    bool readLog(std::FILE* log) {
+        std::string start(READ_BLOCK_BYTES, '\0');
+        start.resize(std::fread(start.data(), 1, start.size(), log));
+        if (edi::isEdiLog(start)) {
+            if (!readAll(log, start)) {
+                return false;
+            }
+            readEdi(start);
         } else {
-            readAdif(text);
+            readAdif(log, std::move(start));
         }
+        return !std::ferror(log);
     }
 
     void leaveOut(const std::string& message) {
@@ -278,65 +284,71 @@ public:
     bool problems = false;
 
 private:
-    void readAdif(std::string_view text) {
-        adif::Unit unit;
-        bool header = adif::startsWithHeader(text);
-        std::size_t record = 0;
-        std::size_t offset = 0;
-        while (offset < text.size()) {
-            adif::readUnit(text.substr(offset), header, true, unit);
-            for (const adif::Malformed& problem : unit.malformed) {
-                leaveOut("log byte " + std::to_string(offset + problem.offset) + ": " +
-                         escapedForTerminal(problem.reason));
+    void readAdif(std::FILE* log, std::string start) {
+        adif::AdifReader reader(
+            [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
+            std::move(start));
+        std::uint64_t record = 0;
+        adif::MalformedTally malformed;
+        while (const adif::Piece* piece = reader.next()) {
+            malformed.add(piece->unit.malformed, [&](const adif::Malformed& place) {
+                leaveOut("log byte " + std::to_string(place.offset) + ": " +
+                         escapedForTerminal(adif::describe(place)));
+            });
+            if (piece->kind == adif::Piece::Kind::Oversized && !piece->header) {
+                leaveOut("log record " + std::to_string(++record) + " at byte " +
+                         std::to_string(piece->offset) + ": too long to read");
             }
-            if (!header && unit.endTag) {
-                ++record;
-                // The record's own position is the map's centre when --home is not given; a
-                // stand-in own position keeps a missing one from hiding what else is wrong.
-                const adif::Contact own = adif::readContact(unit, std::nullopt);
-                if (!logHome && own.own) {
-                    logHome = own.own;
-                }
-                const adif::Contact contact = adif::readContact(unit, GridPosition{0, 0});
-                const auto call = adif::fieldData(unit, "CALL").value_or(std::string_view());
-                if (contact.other) {
-                    targets.push_back({*contact.other, labelOf(call)});
-                } else {
-                    leaveOut("log record " + std::to_string(record) + " (" +
-                             escapedForTerminal(call) + "): " + escapedForTerminal(contact.problem));
-                }
+            if (piece->kind != adif::Piece::Kind::Record) {
+                continue;
             }
-            header = false;
-            offset += std::max<std::size_t>(unit.length, 1);
+            const adif::Unit& unit = piece->unit;
+            const auto call = adif::fieldData(unit, "CALL").value_or(std::string_view());
+            const std::string where =
+                "log record " + std::to_string(++record) + " (" + escapedForTerminal(call) + "): ";
+            if (!unit.endTag) {
+                leaveOut(where + "not ended by <EOR>");
+                continue;
+            }
+            // The record's own position is the map's centre when --home is not given; a
+            // stand-in own position keeps a missing one from hiding what else is wrong.
+            const adif::Contact own = adif::readContact(unit, std::nullopt);
+            if (!logHome && own.own) {
+                logHome = own.own;
+            }
+            const adif::Contact contact = adif::readContact(unit, GridPosition{0, 0});
+            if (contact.other) {
+                targets.push_back({*contact.other, labelOf(call)});
+            } else {
+                leaveOut(where + escapedForTerminal(contact.problem));
+            }
+        }
+        if (malformed.unnamed() > 0) {
+            leaveOut("log: and " + std::to_string(malformed.unnamed()) + " more malformed places");
         }
     }
 
     void readEdi(std::string_view text) {
         edi::Reader reader;
-        std::size_t number = 0;
-        while (!text.empty()) {
-            const std::size_t newline = text.find('\n');
-            std::string_view line = text.substr(0, newline);
-            text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-            if (line.ends_with('\r')) {
-                line.remove_suffix(1);
-            }
-            ++number;
-            const edi::Line read = reader.read(line);
-            const std::string where = "log line " + std::to_string(number) + ": ";
+        edi::Lines lines(text);
+        edi::LogLine line;
+        while (lines.next(line)) {
+            const edi::Line read = reader.read(line.text);
+            const std::string where = "log line " + std::to_string(line.number) + ": ";
             if (read.kind == edi::Line::Kind::Malformed) {
-                leaveOut(where + read.problem);
-            } else if (read.kind == edi::Line::Kind::Header && read.key == "PWWLo" && !logHome) {
-                std::string problem;
-                logHome = locatorPosition(read.value, problem);
+                leaveOut(where + escapedForTerminal(read.problem));
             } else if (read.kind == edi::Line::Kind::Contact) {
                 std::string problem;
-                if (const auto position = locatorPosition(read.fields[edi::ReceivedWwl], problem)) {
+                const std::string_view wwl = edi::trimmed(read.fields[edi::ReceivedWwl]);
+                if (const auto position = locatorPosition(wwl, problem)) {
                     targets.push_back({*position, labelOf(read.fields[edi::Call])});
                 } else {
                     leaveOut(where + "WWL " + problem);
                 }
             }
+        }
+        if (!logHome) {
+            logHome = reader.own();
         }
     }
 
@@ -344,6 +356,13 @@ private:
 };
 
 }  // namespace
+
+bool readLogStations(std::FILE* log, Messages& messages, LogStations& stations) {
+    MapInput input(messages);
+    const bool read = input.readLog(log);
+    stations = {input.logHome, std::move(input.targets), input.problems};
+    return read;
+}
 
 int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* outStream,
                std::FILE* err, bool inputIsTerminal) {
@@ -401,16 +420,14 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     if (options->log) {
         const std::string path(*options->log);
         std::FILE* log = std::fopen(path.c_str(), "rb");
-        std::string text;
-        if (!log || !readAll(log, text)) {
+        const bool read = log && input.readLog(log);
+        if (log) {
+            std::fclose(log);
+        }
+        if (!read) {
             messages.say("cannot read the log '" + escapedForTerminal(path) + "'");
-            if (log) {
-                std::fclose(log);
-            }
             return EXIT_PROBLEM;
         }
-        std::fclose(log);
-        input.readLog(text);
     } else if (options->readStandardInput || (options->targets.empty() && !inputIsTerminal)) {
         std::string text;
         if (!readAll(in, text)) {

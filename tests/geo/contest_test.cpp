@@ -37,6 +37,45 @@ INSTANTIATE_TEST_SUITE_P(
                     ScoreCase{"ExtendedLocators", "JO55WW55", "JO65FR55", 4316, 44}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct MeridianCase {
+    const char* south;
+    const char* north;
+    long steps;  // of 1.25 degrees of latitude between them
+};
+
+class WholeKilometres : public testing::TestWithParam<MeridianCase> {};
+
+// Two centres on one meridian, 1.25 degrees of latitude apart, are 1.25 * 111.2 = 139 km apart
+// exactly by the rule: STEPS * 139 km, all hundredths zero, and STEPS * 139 + 1 points. The cut
+// must not fall a hundredth short of them.
+TEST_P(WholeKilometres, ScoreExactlyOnOneMeridian) {
+    const auto& param = GetParam();
+    const ContestScore score = contestScore(gridCentre(t(param.south)), gridCentre(t(param.north)));
+    EXPECT_EQ(score.hundredthsKm, param.steps * 13900);
+    EXPECT_EQ(score.points, param.steps * 139 + 1);
+}
+
+// Subsquare rows are 2.5 minutes high, so 1.25 degrees is 30 rows; every pair keeps the
+// subsquare's column (its letter, the square's digit and the field's letter for longitude).
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, WholeKilometres,
+    testing::Values(MeridianCase{"JN45LL", "JN46LR", 1},    // rows L + 30 = square 6, row R
+                    MeridianCase{"JN45LA", "JN46LG", 1},
+                    MeridianCase{"JN45LL", "JN47LX", 2},
+                    MeridianCase{"JN45LL", "JN49LF", 3},
+                    MeridianCase{"JN45LL", "JO40LL", 4},    // 5 degrees: 556.00 km, 557 points
+                    MeridianCase{"JN01AA", "JN06AA", 4},
+                    MeridianCase{"IO91WM", "IP91WM", 8},    // 10 degrees: 1112.00 km
+                    MeridianCase{"QF56OD", "QG56OD", 8},    // south of the equator
+                    MeridianCase{"JJ00AA", "JK00AA", 8},    // across the equator
+                    MeridianCase{"FD31JM", "FI31JM", 40},
+                    MeridianCase{"KB27MX", "KN27MX", 96},
+                    MeridianCase{"RA99XX", "RN94XX", 100},
+                    MeridianCase{"AA00AA", "AR08AS", 143}),  // nearly pole to pole
+    [](const auto& info) {
+        return std::string(info.param.south) + "_" + std::string(info.param.north);
+    });
+
 TEST(ContestScoreOf, NotANumberScoresNothing) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const ContestScore score = contestScore({nan, 0}, {45, 9});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "cli/log_tool.h"
 #include "geo/geodesic.h"
 #include "logs/adif_distance.h"
+#include "logs/adif_reader.h"
 #include "tests/support/adif_insertions.h"
 
 namespace velmoro::adif {
@@ -30,14 +32,14 @@ class ReadUnit : public ::testing::TestWithParam<UnitCase> {};
 TEST_P(ReadUnit, FollowsTheLengthsNotTheText) {
     const auto& param = GetParam();
     Unit unit;
-    ASSERT_TRUE(readUnit(param.bytes, param.header, true, unit));
+    readUnit(param.bytes, param.header, unit);
     std::vector<std::string> names;
     for (const Field& field : unit.fields) {
         names.emplace_back(field.name);
     }
     EXPECT_EQ(names, param.fields);
     EXPECT_EQ(unit.endTag.has_value(), param.ended);
-    EXPECT_EQ(unit.malformed.size(), param.malformed);
+    EXPECT_EQ(unit.malformed.count, param.malformed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,19 +54,172 @@ INSTANTIATE_TEST_SUITE_P(
         UnitCase{"UnreadableSpecifier", "<CALL:x>G4XX <BAND:3>20m <EOR>", false, {"BAND"}, true, 1},
         UnitCase{"LengthPastTheEnd", "<CALL:4>G4XX <NOTES:50>cut", false, {"CALL"}, false, 1},
         UnitCase{"EndOfHeaderInARecord", "<CALL:4>G4XX <EOH><EOR>", false, {"CALL"}, true, 1},
-        UnitCase{"OnlyText", "\r\n", false, {}, false, 0}),
+        UnitCase{"OnlyText", "\r\n", false, {}, false, 0},
+        // A logger's note before the first record is no header when <EOR> comes first.
+        UnitCase{"RecordWhereAHeaderSeemedToBe", "exported\n<CALL:4>G4XX <EOR>", true, {"CALL"},
+                 true, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadUnit, WaitsForMoreInputUntilTheUnitEnds) {
+/// A log as the streaming reader hands it out: each piece's kind, its bytes and its malformed
+/// places counted, read in blocks of `block` bytes, holding units up to `largestUnit`.
+struct ReadPiece {
+    Piece::Kind kind;
+    std::string bytes;
+    std::uint64_t malformed;
+    bool ended;
+};
+
+std::vector<ReadPiece> readPieces(std::string_view log, std::size_t block,
+                                  std::size_t largestUnit = MAX_UNIT_BYTES) {
+    std::size_t given = 0;
+    AdifReader reader(
+        [&](char* buffer, std::size_t room) {
+            const std::size_t count = std::min({room, block, log.size() - given});
+            std::copy_n(log.data() + given, count, buffer);
+            given += count;
+            return count;
+        },
+        {}, largestUnit);
+    std::vector<ReadPiece> pieces;
+    while (const Piece* piece = reader.next()) {
+        pieces.push_back({piece->kind, std::string(piece->bytes), piece->unit.malformed.count,
+                          piece->unit.endTag.has_value()});
+    }
+    return pieces;
+}
+
+std::vector<Piece::Kind> kindsOf(const std::vector<ReadPiece>& pieces) {
+    std::vector<Piece::Kind> kinds;
+    for (const ReadPiece& piece : pieces) {
+        kinds.push_back(piece.kind);
+    }
+    return kinds;
+}
+
+using Kind = Piece::Kind;
+
+struct StreamCase {
+    const char* name;
+    const char* log;
+    std::vector<Kind> kinds;
+    std::vector<std::string> firstBytes;  // how each piece starts
+};
+
+class AdifReaderOf : public ::testing::TestWithParam<StreamCase> {};
+
+// However the blocks fall, the same pieces come out, and together they are the log.
+TEST_P(AdifReaderOf, HandsOutTheSamePiecesWhateverTheBlockSize) {
+    const auto& param = GetParam();
+    for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 16}) {
+        const auto pieces = readPieces(param.log, block);
+        EXPECT_EQ(kindsOf(pieces), param.kinds) << "block " << block;
+        std::string joined;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            joined += pieces[i].bytes;
+            if (i < param.firstBytes.size()) {
+                EXPECT_TRUE(pieces[i].bytes.starts_with(param.firstBytes[i])) << pieces[i].bytes;
+            }
+        }
+        EXPECT_EQ(joined, param.log);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, AdifReaderOf,
+    ::testing::Values(
+        StreamCase{"HeaderAndRecords", "Log\n<ADIF_VER:5>3.1.4<EOH>\n<CALL:4>G4XX<EOR>\n",
+                   {Kind::Header, Kind::Record, Kind::Text}, {"Log", "\n<CALL", "\n"}},
+        StreamCase{"ByteOrderMarkAndBlankLinesBeforeTheFirstField",
+                   "\xEF\xBB\xBF\r\n  \r\n<CALL:4>G4XX<EOR><CALL:5>F5XYZ<EOR>",
+                   {Kind::Record, Kind::Record}, {"\xEF\xBB\xBF\r\n", "<CALL:5>"}},
+        StreamCase{"ByteOrderMarkBeforeAHeader", "\xEF\xBB\xBFLog <EOH><CALL:4>G4XX<EOR>",
+                   {Kind::Header, Kind::Record}, {"\xEF\xBB\xBFLog"}},
+        StreamCase{"HeaderTextWithoutEndOfHeader", "Exported\n<CALL:4>G4XX<EOR>\n<CALL:2>K1<EOR>",
+                   {Kind::Record, Kind::Record}, {"Exported\n<CALL:4>", "\n<CALL:2>"}},
+        StreamCase{"HeaderTextEndingTheInput", "Exported <CALL:4>G4XX",
+                   {Kind::Record}, {"Exported <CALL"}},
+        StreamCase{"OnlyText", "no fields here\n", {Kind::Header}, {"no fields"}},
+        StreamCase{"CarriageReturnsOnly", "Log\r<EOH>\r<CALL:4>G4XX<EOR>\r",
+                   {Kind::Header, Kind::Record, Kind::Text}, {"Log\r"}},
+        StreamCase{"EndTagInsideData", "<NOTES:5><EOR><CALL:4>G4XX<EOR>", {Kind::Record}, {}},
+        StreamCase{"Empty", "", {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Found by the fuzzer: a '>' at the end of a specifier's reach was read or not as the blocks
+// fell. 128 bytes after its '<' it ends the specifier; 129 bytes after, the specifier cannot be
+// read; whatever the block size.
+TEST(AdifReaderOf, ReadsTheLongestSpecifierWhateverTheBlockSize) {
+    const std::string head = "<NOTES:0:";
+    for (const std::size_t reach : {std::size_t{128}, std::size_t{129}}) {
+        const std::string log = head + std::string(reach - head.size(), 'x') + "><EOR>";
+        for (std::size_t block = 1; block <= 140; ++block) {
+            const auto pieces = readPieces(log, block);
+            ASSERT_EQ(pieces.size(), 1u);
+            EXPECT_EQ(pieces[0].malformed, reach == 128 ? 0u : 1u) << reach << " " << block;
+        }
+    }
+}
+
+// A unit longer than is held goes out in parts as it comes; the field lengths still decide where
+// it ends, and the record after it is read whole.
+TEST(AdifReaderOf, PassesAUnitTooLongToHoldThroughInParts) {
+    const std::string notes(300, 'x');
+    const std::string log = "<CALL:4>G4XX <NOTES:310>" + notes + "<EOR>12345<EOR>\n<CALL:4>G4YY <EOR>";
+    const auto pieces = readPieces(log, 64, 100);
+    ASSERT_GE(pieces.size(), 3u);
+    EXPECT_EQ(pieces.front().kind, Kind::Oversized);
+    std::string passed;
+    std::size_t i = 0;
+    for (; i < pieces.size() && pieces[i].kind != Kind::Record; ++i) {
+        passed += pieces[i].bytes;
+    }
+    EXPECT_EQ(passed, "<CALL:4>G4XX <NOTES:310>" + notes + "<EOR>12345<EOR>");
+    ASSERT_EQ(i + 1, pieces.size());
+    EXPECT_EQ(pieces[i].bytes, "\n<CALL:4>G4YY <EOR>");
+    EXPECT_TRUE(pieces[i].ended);
+}
+
+// A header over the limit is passed through as the header, not taken for a record.
+TEST(AdifReaderOf, PassesALongHeaderThroughAsTheHeader) {
+    const std::string log = "Log " + std::string(500, '-') + " <EOH><CALL:4>G4XX<EOR>";
+    std::size_t given = 0;
+    AdifReader reader(
+        [&](char* buffer, std::size_t room) {
+            const std::size_t count = std::min({room, std::size_t{64}, log.size() - given});
+            std::copy_n(log.data() + given, count, buffer);
+            given += count;
+            return count;
+        },
+        {}, 100);
+    const Piece* piece = reader.next();
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->kind, Kind::Oversized);
+    EXPECT_TRUE(piece->header);
+    do {
+        piece = reader.next();
+    } while (piece != nullptr && piece->kind == Kind::PassThrough);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->kind, Kind::Record);
+    EXPECT_EQ(piece->bytes, "<CALL:4>G4XX<EOR>");
+}
+
+// A unit of nothing but '<' keeps its first places and counts every one, held whole or passed
+// through.
+TEST(AdifReaderOf, CountsEveryMalformedPlaceAndKeepsTheFirstFew) {
+    const std::string log(100'000, '<');
+    for (const std::size_t largestUnit : {MAX_UNIT_BYTES, std::size_t{1000}}) {
+        const auto pieces = readPieces(log, 4096, largestUnit);
+        std::uint64_t count = 0;
+        for (const ReadPiece& piece : pieces) {
+            count += piece.malformed;
+        }
+        EXPECT_EQ(count, log.size()) << largestUnit;
+    }
     Unit unit;
-    EXPECT_FALSE(readUnit("<CALL:4>G4", false, false, unit));
-    EXPECT_FALSE(readUnit("<CALL:4>G4XX <EO", false, false, unit));
-    EXPECT_TRUE(readUnit("<CALL:4>G4XX <EOR> <CALL:", false, false, unit));
-    EXPECT_EQ(unit.length, std::string_view("<CALL:4>G4XX <EOR>").size());
-    // Within a field's data, what is still to come is known.
-    const Progress progress = readProgress("<CALL:4>G4XX <NOTES:10>abc");
-    EXPECT_EQ(progress.resumeAt, std::string_view("<CALL:4>G4XX ").size());
-    EXPECT_EQ(progress.dataLeft, 7u);
+    readUnit(log, false, unit);
+    EXPECT_EQ(unit.malformed.kept, MalformedPlaces::KEPT);
+    EXPECT_EQ(unit.malformed.first[3].offset, 3u);
+    EXPECT_EQ(describe(unit.malformed.first[3]), "a field specifier that cannot be read");
 }
 
 struct CoordinateCase {
@@ -100,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 Unit unitOf(std::string_view bytes) {
     Unit unit;
-    readUnit(bytes, false, true, unit);
+    readUnit(bytes, false, unit);
     return unit;
 }
 
@@ -135,7 +290,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::NotMeasurable, "contacted station: GRIDSQUARE 'JN4' is not a locator"},
         PlanCase{"LatitudeOutOfRangeWithoutGrid",
                  "<MY_GRIDSQUARE:6>JN61FV<LAT:11>N091 00.000<LON:11>E012 00.000<EOR>",
-                 Outcome::NotMeasurable, "contacted station: no LAT/LON and no GRIDSQUARE"},
+                 Outcome::NotMeasurable,
+                 "contacted station: LAT 'N091 00.000' is beyond 90 degrees, and no GRIDSQUARE"},
+        PlanCase{"LongitudeNotInTheAdifForm",
+                 "<MY_GRIDSQUARE:6>JN61FV<LAT:11>N041 00.000<LON:5>12.50<EOR>",
+                 Outcome::NotMeasurable,
+                 "contacted station: LON '12.50' is not of the form E009 57.500, and no GRIDSQUARE"},
+        PlanCase{"LatitudeWithoutLongitude", "<MY_GRIDSQUARE:6>JN61FV<LAT:11>N041 00.000<EOR>",
+                 Outcome::NotMeasurable, "contacted station: LAT without LON, and no GRIDSQUARE"},
+        PlanCase{"EmptyDistanceIsMissing",
+                 "<MY_GRIDSQUARE:4>JN61<GRIDSQUARE:4>JN45<DISTANCE:0><EOR>", Outcome::Written, ""},
         PlanCase{"BadLatitudeFallsBackToTheGrid",
                  "<MY_GRIDSQUARE:6>JN61FV<LAT:3>bad<LON:11>E012 00.000<GRIDSQUARE:6>JN45OL<EOR>",
                  Outcome::Written, ""}),
@@ -162,14 +326,53 @@ TEST(PlanDistance, TakesTheEllipsoidTheLongPathAndTheOwnPositionsInTurn) {
     EXPECT_EQ(own.distanceKm, wgs84Geodesic({45 + 28.75 / 60, 8 + 57.5 / 60}, rome).km);
 }
 
-TEST(WriteRecord, WritesOverInPlaceOrAddsBeforeTheEndTag) {
-    const std::string bytes = "<CALL:4>G4XX <distance:3:N>999 <GRIDSQUARE:6>IO91WM <EOR>";
-    const Unit unit = unitOf(bytes);
-    const DistanceOptions recompute{gridCentre(U"JN61FV"), true, true};
-    std::string out;
-    writeRecord(bytes, unit, planDistance(unit, recompute), out);
-    EXPECT_EQ(out, "<CALL:4>G4XX <distance:6:N>1435.0 <GRIDSQUARE:6>IO91WM <ANT_AZ:3>322<EOR>");
+// An eight-character square with an _EXT that is no pair of letters is measured at its eight
+// characters, and says so.
+TEST(PlanDistance, MeasuresABadExtensionAtTheEightCharacters) {
+    const DistanceOptions home{gridCentre(U"JN61FV"), false, false};
+    const DistancePlan plan =
+        planDistance(unitOf("<GRIDSQUARE:8>PM95TQ12<GRIDSQUARE_EXT:2>ZZ<EOR>"), home);
+    EXPECT_EQ(plan.outcome, Outcome::Written);
+    EXPECT_EQ(plan.distanceKm, wgs84Geodesic(gridCentre(U"JN61FV"), gridCentre(U"PM95TQ12")).km);
+    EXPECT_EQ(plan.note, "GRIDSQUARE_EXT 'ZZ' is no pair of letters A to X: measured at the 8 "
+                         "characters of GRIDSQUARE");
 }
+
+struct WriteCase {
+    const char* name;
+    const char* record;
+    bool recompute;
+    const char* written;
+};
+
+class WriteRecordOf : public ::testing::TestWithParam<WriteCase> {};
+
+// From JN61FV to IO91WM: 1435.0 km at 322 degrees. Fields are written over where they stand,
+// type and case kept, or added before the end tag.
+TEST_P(WriteRecordOf, WritesInPlaceOrBeforeTheEndTag) {
+    const auto& param = GetParam();
+    const Unit unit = unitOf(param.record);
+    const DistanceOptions options{gridCentre(U"JN61FV"), param.recompute, true};
+    std::string out;
+    writeRecord(param.record, unit, planDistance(unit, options), out);
+    EXPECT_EQ(out, param.written);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, WriteRecordOf,
+    ::testing::Values(
+        WriteCase{"Recompute", "<CALL:4>G4XX <distance:3:N>999 <GRIDSQUARE:6>IO91WM <EOR>", true,
+                  "<CALL:4>G4XX <distance:6:N>1435.0 <GRIDSQUARE:6>IO91WM <ANT_AZ:3>322<EOR>"},
+        WriteCase{"EmptyFieldsAreMissing",
+                  "<CALL:4>G4XX <ant_az:0:N> <DISTANCE:0> <GRIDSQUARE:6>IO91WM <EOR>", false,
+                  "<CALL:4>G4XX <ant_az:3:N>322 <DISTANCE:6>1435.0 <GRIDSQUARE:6>IO91WM <EOR>"},
+        WriteCase{"KeptDistanceEmptyAzimuth",
+                  "<DISTANCE:4>1435<ANT_AZ:00><GRIDSQUARE:6>IO91WM<EOR>", false,
+                  "<DISTANCE:4>1435<ANT_AZ:3>322<GRIDSQUARE:6>IO91WM<EOR>"},
+        // Found by the fuzzer: an empty type after a second ':' is kept, ':' and all.
+        WriteCase{"EmptyTypeKept", "<ANT_AZ:0:><DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>", false,
+                  "<ANT_AZ:3:>322<DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 std::string contents(const char* path) {
     std::ifstream file(path, std::ios::binary);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace velmoro::edi {
 namespace {
@@ -60,19 +61,139 @@ TEST(Reader, KeepsTheTotalsAndFixesOnlyTheFiguresItComputes) {
     }
     EXPECT_EQ(lines[10].kind, Line::Kind::Malformed);  // 13 fields
     EXPECT_EQ(reader.contacts(), 2u);
+    EXPECT_EQ(reader.contactLines(), 3u);
     EXPECT_EQ(reader.claimedSum(), 89);
     EXPECT_EQ(reader.computedSum(), 44);
-    EXPECT_EQ(bestDxText(reader.bestDx()), "DL0XX;JO65FR;43");
+    EXPECT_EQ(bestDxText(reader.bestDx()), "DL0XX;JO65FR;44");
 
     EXPECT_EQ(fixedLine(log[2], lines[2], reader), "CQSOP=44");
     EXPECT_EQ(fixedLine(log[3], lines[3], reader), "CToSc=44");
-    EXPECT_EQ(fixedLine(log[4], lines[4], reader), "CODXC=DL0XX;JO65FR;43");
+    EXPECT_EQ(fixedLine(log[4], lines[4], reader), "CODXC=DL0XX;JO65FR;44");
     EXPECT_EQ(fixedLine(log[6], lines[6], reader), "Grüße");
-    EXPECT_EQ(fixedLine(log[7], lines[7], reader), "[QSORecords;2]");
+    // Every contact line counts, the one that could not be read too.
+    EXPECT_EQ(fixedLine(log[7], lines[7], reader), "[QSORecords;3]");
     EXPECT_EQ(fixedLine(log[8], lines[8], reader),
               "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;");
     EXPECT_EQ(fixedLine(log[9], lines[9], reader),
               "260101;1410;DL0XX;1;59;003;59;014;;JO65FR;0;;;;D");
+}
+
+struct LinesCase {
+    const char* name;
+    std::string_view log;
+    std::vector<std::string> texts;
+    std::string_view lead;
+};
+
+class LinesOf : public ::testing::TestWithParam<LinesCase> {};
+
+// Lines end at LF, CR LF or a CR alone; a byte-order mark is set apart; every byte stays.
+TEST_P(LinesOf, EndAtEveryLineEndingAndKeepEveryByte) {
+    const auto& param = GetParam();
+    Lines lines(param.log);
+    LogLine line;
+    std::vector<std::string> texts;
+    std::string joined;
+    std::string_view lead;
+    while (lines.next(line)) {
+        if (line.number == 1) {
+            lead = line.lead;
+        }
+        texts.emplace_back(line.text);
+        joined += std::string(line.lead) + std::string(line.text) + std::string(line.ending);
+    }
+    EXPECT_EQ(texts, param.texts);
+    EXPECT_EQ(lead, param.lead);
+    EXPECT_EQ(joined, param.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LinesOf,
+    ::testing::Values(LinesCase{"LineFeeds", "a\nb\n", {"a", "b"}, ""},
+                      LinesCase{"CarriageReturnLineFeeds", "a\r\n\r\nb", {"a", "", "b"}, ""},
+                      LinesCase{"CarriageReturnsOnly", "[REG1TEST;1]\rPWWLo=JO55WW\r",
+                                {"[REG1TEST;1]", "PWWLo=JO55WW"}, ""},
+                      LinesCase{"Mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}, ""},
+                      LinesCase{"ByteOrderMark", "\xEF\xBB\xBF[REG1TEST;1]\r\n",
+                                {"[REG1TEST;1]"}, "\xEF\xBB\xBF"},
+                      LinesCase{"Empty", "", {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IsEdiLog, LooksPastAByteOrderMarkAndBlankLines) {
+    EXPECT_TRUE(isEdiLog("[REG1TEST;1]\r\n"));
+    EXPECT_TRUE(isEdiLog("\xEF\xBB\xBF\r\n [reg1test;1]"));
+    EXPECT_FALSE(isEdiLog("<CALL:4>G4XX<EOR>"));
+    EXPECT_FALSE(isEdiLog(""));
+}
+
+/// A log's lines read in turn, and the lines --fix writes for them.
+std::vector<std::string> fixedLog(const std::vector<std::string>& log, Reader& reader) {
+    std::vector<Line> lines;
+    for (const std::string& line : log) {
+        lines.push_back(reader.read(line));
+    }
+    std::vector<std::string> fixed;
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        fixed.push_back(fixedLine(log[i], lines[i], reader));
+    }
+    return fixed;
+}
+
+// Logs as programs write them: blanks around header values, a 16th field, a trailing ';'.
+TEST(Reader, ReadsTheVariantsLoggersWrite) {
+    const std::vector<std::string> log = {
+        "[REG1TEST;1]", "PWWLo= JO55WW ", "CQSOP = 45 ", "CODXC=DL0XX;JO65FR;44",
+        "[QSORecords;2]", "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;;",
+        "260101;1405;OK2BB;1;59;002;59;013;;JO55WW;1;;N;;;extra;fields", "[END;OK1ABC]"};
+    Reader reader;
+    const auto fixed = fixedLog(log, reader);
+    ASSERT_TRUE(reader.own().has_value());
+    EXPECT_EQ(reader.contacts(), 2u);
+    EXPECT_EQ(reader.computedSum(), 45);
+    EXPECT_EQ(fixed, log);  // nothing to correct, so nothing changes
+}
+
+struct BestDxCase {
+    const char* name;
+    const char* claimed;
+    const char* fixed;
+};
+
+class BestDxClaim : public ::testing::TestWithParam<BestDxCase> {};
+
+// 43.17 km to JO65FR: 44 points, 43 whole km. A CODXC naming it either way is kept as it is.
+TEST_P(BestDxClaim, IsKeptWhenItNamesTheBestContact) {
+    const auto& param = GetParam();
+    const std::vector<std::string> log = {
+        "[REG1TEST;1]", "PWWLo=JO55WW", std::string("CODXC=") + param.claimed, "[QSORecords;1]",
+        "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;"};
+    Reader reader;
+    EXPECT_EQ(fixedLog(log, reader)[2], std::string("CODXC=") + param.fixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, BestDxClaim,
+    ::testing::Values(BestDxCase{"Points", "DL0XX;JO65FR;44", "DL0XX;JO65FR;44"},
+                      BestDxCase{"WholeKilometres", "DL0XX;JO65FR;43", "DL0XX;JO65FR;43"},
+                      BestDxCase{"OtherCase", "dl0xx;jo65fr;44", "dl0xx;jo65fr;44"},
+                      BestDxCase{"WrongKilometres", "DL0XX;JO65FR;42", "DL0XX;JO65FR;44"},
+                      BestDxCase{"OtherContact", "OK2BB;JO55WW;1", "DL0XX;JO65FR;44"},
+                      BestDxCase{"Empty", "", "DL0XX;JO65FR;44"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Claimed points too large to hold are a note, and a sum past 64 bits is none, never a wrap.
+TEST(Reader, NeverWrapsTheClaimedTotals) {
+    Reader reader;
+    reader.read("[REG1TEST;1]");
+    reader.read("PWWLo=JO55WW");
+    reader.read("[QSORecords;3]");
+    const Line huge = reader.read("260101;1400;DL0XX;1;59;001;59;012;;JO65FR;99999999999999999999;;N;;");
+    EXPECT_EQ(huge.claimed, Line::Claimed::TooLarge);
+    EXPECT_EQ(reader.claimedSum(), 0);
+    reader.read("260101;1400;DL0XX;1;59;001;59;012;;JO65FR;9223372036854775807;;N;;");
+    EXPECT_EQ(reader.claimedSum(), 9223372036854775807);
+    reader.read("260101;1400;DL0XX;1;59;001;59;012;;JO65FR;1;;N;;");
+    EXPECT_FALSE(reader.claimedSum().has_value());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// Whether an ADIF writer's output is its input with only whole DISTANCE and ANT_AZ fields added:
-// every input byte in order, and nothing else.
+// Whether an ADIF writer's output is its input with only whole DISTANCE and ANT_AZ fields added,
+// or written into empty ones: every input byte in order, and nothing else.
 #pragma once
 
 #include <charconv>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace velmoro::testing {
 
@@ -41,6 +43,53 @@ inline bool startsWithEndOfRecord(std::string_view text) {
     return true;
 }
 
+/// Where `input` starts with an empty DISTANCE or ANT_AZ field (<DISTANCE:0>, <ant_az:00:N>) and
+/// `output` with the same field filled in (same name, same type), the lengths of the two.
+inline std::optional<std::pair<std::size_t, std::size_t>> filledIn(std::string_view input,
+                                                                   std::string_view output) {
+    // The reader takes a '>' up to 128 bytes after the '<'.
+    constexpr std::size_t SPECIFIER_REACH = 129;
+    if (!input.starts_with('<')) {
+        return std::nullopt;
+    }
+    const std::size_t colon = input.substr(0, SPECIFIER_REACH).find(':');
+    const std::size_t close = input.substr(0, SPECIFIER_REACH).find('>');
+    if (colon == std::string_view::npos || close == std::string_view::npos || colon > close) {
+        return std::nullopt;
+    }
+    const std::string_view name = input.substr(0, colon);  // with its '<'
+    // The length is zero, in any number of digits; the type follows as ":T", or nothing.
+    const std::size_t zeros = input.find_first_not_of('0', colon + 1);
+    const std::string_view type = input.substr(zeros, close - zeros);
+    if (zeros == colon + 1 || (!type.empty() && type.front() != ':')) {
+        return std::nullopt;
+    }
+    std::string upper(name);
+    for (char& c : upper) {
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    if ((upper != "<DISTANCE" && upper != "<ANT_AZ") || !output.starts_with(name) ||
+        output.substr(name.size(), 1) != ":") {
+        return std::nullopt;
+    }
+    const std::size_t outClose = output.substr(0, SPECIFIER_REACH).find('>');
+    if (outClose == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view specifier = output.substr(name.size() + 1, outClose - name.size() - 1);
+    const std::size_t typeColon = specifier.find(':');
+    std::size_t length = 0;
+    const std::string_view digits = specifier.substr(0, typeColon);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+    const std::string_view outType =
+        typeColon == std::string_view::npos ? std::string_view() : specifier.substr(typeColon);
+    if (error != std::errc() || end != digits.data() + digits.size() || outType != type ||
+        length > output.size() - outClose - 1) {
+        return std::nullopt;
+    }
+    return std::pair{close + 1, outClose + 1 + length};
+}
+
 /// The fields are added only just before a record's end tag: where the input goes on with <EOR>,
 /// the output may first hold added fields.
 inline bool onlyFieldsAdded(std::string_view input, std::string_view output) {
@@ -53,6 +102,11 @@ inline bool onlyFieldsAdded(std::string_view input, std::string_view output) {
             if (added > 0 && startsWithEndOfRecord(output.substr(added))) {
                 output.remove_prefix(added);
             }
+        }
+        if (const auto filled = filledIn(input, output)) {
+            input.remove_prefix(filled->first);
+            output.remove_prefix(filled->second);
+            continue;
         }
         if (input.empty() || input.front() != output.front()) {
             return false;
