@@ -368,6 +368,12 @@ int runPathTool(std::span<const std::string_view> args, std::FILE* in, std::FILE
         out.append("velmoro-path " VELMORO_VERSION "\n");
         return finish(out, messages, EXIT_OK);
     }
+    if (options.operands.empty() && sameRegularFile(in, outStream)) {
+        // Each result line would be read back as a record: the output would grow for as long as
+        // there is disk.
+        messages.say("standard input: input file is output file");
+        return EXIT_INVALID;
+    }
     return options.operands.empty() ? runBatch(options, in, out, messages)
                                     : runSingle(options, out, messages);
 }
