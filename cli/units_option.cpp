@@ -20,7 +20,8 @@ std::optional<DistanceUnit> readDistanceUnit(std::string_view name) {
 }
 
 std::optional<std::string_view> unitsVariable() {
-    if (const char* value = std::getenv(UNITS_VARIABLE)) {
+    // Set but empty is taken as not set, as the shell's VELMORO_UNITS= leaves it.
+    if (const char* value = std::getenv(UNITS_VARIABLE); value && *value) {
         return std::string_view(value);
     }
     return std::nullopt;

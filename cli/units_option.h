@@ -19,7 +19,7 @@ inline constexpr std::string_view UNIT_NAMES = "km, mi or nmi";
 /// The unit named km, mi or nmi, or nothing.
 std::optional<DistanceUnit> readDistanceUnit(std::string_view name);
 
-/// The value of VELMORO_UNITS, when it is set.
+/// The value of VELMORO_UNITS, when it is set and not empty.
 std::optional<std::string_view> unitsVariable();
 
 /// Sets `unit` from --units when given, else from the variable when set. Both are checked, so a

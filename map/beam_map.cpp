@@ -87,10 +87,13 @@ double pixelsOut(const MapGeometry& geometry, double distance) {
     return distance * kilometresPer(geometry.unit()) * geometry.scale();
 }
 
-/// A distance in the map's unit as the map shows it: whole units, and tenths and hundredths where
-/// a short range needs them.
+/// A distance in the map's unit as the map shows it: whole units, and the decimals a short range
+/// needs.
 QString distanceText(double distance, DistanceUnit unit) {
-    QString figure = QString::number(distance, 'f', distance < 10 ? 2 : 0);
+    // Two decimals below 10, and below 0.1 as many as its first two significant digits need.
+    const int decimals =
+        distance >= 10 ? 0 : std::max(2, 1 - static_cast<int>(std::floor(std::log10(distance))));
+    QString figure = QString::number(distance, 'f', decimals);
     if (figure.contains(QLatin1Char('.'))) {
         while (figure.endsWith(QLatin1Char('0'))) {
             figure.chop(1);

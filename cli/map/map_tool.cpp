@@ -1,6 +1,7 @@
 #include "cli/map/map_tool.h"
 
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -175,7 +176,8 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
             double distance = 0;
             const auto [end, failed] = std::from_chars(
                 text->data(), text->data() + text->size(), distance, std::chars_format::fixed);
-            if (failed != std::errc() || end != text->data() + text->size() || !(distance > 0)) {
+            if (failed != std::errc() || end != text->data() + text->size() || !(distance > 0) ||
+                !std::isfinite(distance)) {
                 error = "--range takes a distance above 0, not '" + escapedForTerminal(*text) + "'";
                 return std::nullopt;
             }
