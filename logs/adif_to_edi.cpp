@@ -20,8 +20,8 @@ constexpr std::int64_t SECONDS_PER_HOUR = 3600;
 constexpr std::int64_t SECONDS_PER_MINUTE = 60;
 constexpr int HOURS_PER_DAY = 24;
 constexpr int MINUTES_PER_HOUR = 60;
-constexpr std::size_t SERIAL_DIGITS = 3;  // EDI's serial numbers: 001 and up
-constexpr std::size_t SQUARE_LENGTH = 4;  // a four-character square: the new-WWL multiplier
+constexpr std::size_t SERIAL_DIGITS = 3;    // EDI's serial numbers: 001 and up
+constexpr std::size_t SQUARE_LENGTH = 4;    // a four-character square: the new-WWL multiplier
 constexpr std::size_t LISTED_RECORDS = 10;  // record numbers named in one message, the rest counted
 constexpr std::string_view NO_DXCC = "0";   // ADIF's DXCC for a station in no entity
 
@@ -49,8 +49,8 @@ std::optional<std::int64_t> dayNumber(int year, int month, int day) {
 /// A moment from digits of date and time, each already cut out; nothing when one is no number
 /// or the moment does not exist.
 std::optional<UtcSeconds> utcMoment(std::string_view year, std::string_view month,
-                                 std::string_view day, std::string_view hours,
-                                 std::string_view minutes, std::string_view seconds) {
+                                    std::string_view day, std::string_view hours,
+                                    std::string_view minutes, std::string_view seconds) {
     const auto y = digitsValue(year);
     const auto mo = digitsValue(month);
     const auto d = digitsValue(day);
@@ -149,7 +149,7 @@ std::optional<UtcSeconds> readWindowTime(std::string_view text) {
         return std::nullopt;
     }
     return utcMoment(text.substr(0, 4), text.substr(5, 2), text.substr(8, 2), text.substr(11, 2),
-                  text.substr(14, 2), withSeconds ? text.substr(17, 2) : std::string_view());
+                     text.substr(14, 2), withSeconds ? text.substr(17, 2) : std::string_view());
 }
 
 ContactTime contactTime(const adif::Unit& record) {
@@ -261,13 +261,17 @@ ContactFields readContactFields(const adif::Unit& record) {
     }
 
     const std::string grid = fieldText(record, "GRIDSQUARE");
-    fields.receivedWwl = grid.size() >= LOCATOR_LENGTH ? upperCase(grid.substr(0, LOCATOR_LENGTH)) : grid;
+    fields.receivedWwl =
+        grid.size() >= LOCATOR_LENGTH ? upperCase(grid.substr(0, LOCATOR_LENGTH)) : grid;
     fields.dxcc = fieldText(record, "DXCC");
 
     const std::pair<std::string_view, const std::string*> values[] = {
-        {"CALL", &fields.call},          {"RST_SENT", &fields.sentRst},
-        {"STX", &fields.sentNumber},     {"RST_RCVD", &fields.receivedRst},
-        {"SRX", &fields.receivedNumber}, {"SRX_STRING", &fields.receivedExchange},
+        {"CALL", &fields.call},
+        {"RST_SENT", &fields.sentRst},
+        {"STX", &fields.sentNumber},
+        {"RST_RCVD", &fields.receivedRst},
+        {"SRX", &fields.receivedNumber},
+        {"SRX_STRING", &fields.receivedExchange},
         {"GRIDSQUARE", &fields.receivedWwl}};
     for (const auto& [name, value] : values) {
         if (breaksALine(*value)) {
@@ -437,7 +441,8 @@ void EdiEntry::add(const adif::Unit& record, std::size_t recordNumber) {
         } else {
             const std::size_t compared = std::min(own.size(), LOCATOR_LENGTH);
             if (own.size() < SQUARE_LENGTH ||
-                !sameText(own.substr(0, compared), std::string_view(locator_->value).substr(0, compared))) {
+                !sameText(own.substr(0, compared),
+                          std::string_view(locator_->value).substr(0, compared))) {
                 otherLocators_.push_back(recordNumber);
                 messages_.push_back({recordNumber, true,
                                      "MY_GRIDSQUARE '" + own + "' is not the entry's locator " +
@@ -529,8 +534,9 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
     result.totals.exchanges = tally.exchanges();
     result.totals.dxccs = tally.dxccs();
     result.messages.insert(result.messages.end(), scoring.begin(), scoring.end());
-    std::stable_sort(result.messages.begin(), result.messages.end(),
-                     [](const RecordMessage& a, const RecordMessage& b) { return a.record < b.record; });
+    std::stable_sort(
+        result.messages.begin(), result.messages.end(),
+        [](const RecordMessage& a, const RecordMessage& b) { return a.record < b.record; });
 
     std::string date;
     const std::string start = window_.from ? dateText(*window_.from) : firstDate_;

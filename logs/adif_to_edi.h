@@ -130,10 +130,10 @@ HeaderFile readHeaderFile(std::string_view text);
 
 /// What the command line says over the header file.
 struct EntryOverrides {
-    std::optional<std::string> call;      ///< PCall
-    std::optional<std::string> locator;   ///< PWWLo
-    std::optional<std::string> contest;   ///< TName
-    std::optional<std::string> section;   ///< PSect
+    std::optional<std::string> call;     ///< PCall
+    std::optional<std::string> locator;  ///< PWWLo
+    std::optional<std::string> contest;  ///< TName
+    std::optional<std::string> section;  ///< PSect
 };
 
 /// A message about one record of the ADIF log.
@@ -145,15 +145,15 @@ struct RecordMessage {
 
 /// The figures of an entry.
 struct EntryTotals {
-    std::size_t contacts = 0;        ///< contact lines written, duplicates included
-    std::size_t otherBand = 0;       ///< records on another band
-    std::size_t outsideWindow = 0;   ///< records on the band outside the window
-    std::size_t validContacts = 0;   ///< contacts that score (CQSOs)
-    std::int64_t points = 0;         ///< CQSOP
-    std::size_t squares = 0;         ///< CWWLs
-    std::size_t exchanges = 0;       ///< CExcs
-    std::size_t dxccs = 0;           ///< CDXCs
-    std::string bestDx;              ///< CODXC: CALL;WWL;POINTS of the longest scored contact
+    std::size_t contacts = 0;       ///< contact lines written, duplicates included
+    std::size_t otherBand = 0;      ///< records on another band
+    std::size_t outsideWindow = 0;  ///< records on the band outside the window
+    std::size_t validContacts = 0;  ///< contacts that score (CQSOs)
+    std::int64_t points = 0;        ///< CQSOP
+    std::size_t squares = 0;        ///< CWWLs
+    std::size_t exchanges = 0;      ///< CExcs
+    std::size_t dxccs = 0;          ///< CDXCs
+    std::string bestDx;             ///< CODXC: CALL;WWL;POINTS of the longest scored contact
 };
 
 /// The finished entry.

@@ -16,7 +16,7 @@ struct ContestBand {
     std::string_view pband;     ///< EDI's PBand as most logs write it: "144 MHz"
     std::int64_t lowerHz;       ///< ADIF's edges of the band; both belong to it
     std::int64_t upperHz;
-    std::int64_t nominalHz;     ///< a name outside the edges that still means it, or 0
+    std::int64_t nominalHz;  ///< a name outside the edges that still means it, or 0
 };
 
 /// The contest bands from 50 MHz up, lowest first.

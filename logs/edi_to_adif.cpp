@@ -60,8 +60,8 @@ std::string utf8FromEdi(std::string_view text) {
 }
 
 std::optional<std::string_view> adifMode(std::string_view code) {
-    static constexpr std::array<std::string_view, 10> MODES{"", "SSB", "CW", "", "", "AM",
-                                                            "FM", "RTTY", "SSTV", "ATV"};
+    static constexpr std::array<std::string_view, 10> MODES{"",   "SSB", "CW",   "",     "",
+                                                            "AM", "FM",  "RTTY", "SSTV", "ATV"};
     const std::string_view digits = trimmed(code);
     if (digits.size() != 1 || !allDigits(digits) || MODES[digits[0] - '0'].empty()) {
         return std::nullopt;
@@ -90,7 +90,8 @@ void AdifFromEdi::readHeader(const edi::Line& line) {
         constexpr std::size_t DATE_LENGTH = 8;
         date_ = value;
         firstYear_.reset();
-        if (value.size() >= DATE_LENGTH && allDigits(std::string_view(value).substr(0, DATE_LENGTH))) {
+        if (value.size() >= DATE_LENGTH &&
+            allDigits(std::string_view(value).substr(0, DATE_LENGTH))) {
             firstYear_ = twoDigits(value) * YEARS_PER_CENTURY + twoDigits(value.substr(2));
         }
     } else if (sameText(key, "PBand")) {
@@ -116,9 +117,9 @@ std::vector<std::string> AdifFromEdi::headerNotes() const {
     }
     if (!ownLocator_ || ownLocator_->size() != LOCATOR_LENGTH ||
         !logtext::locatorCentre(*ownLocator_)) {
-        notes.push_back((ownLocator_ ? "PWWLo '" + *ownLocator_ + "' is"
-                                     : std::string("no PWWLo:")) +
-                        " no six-character locator: no MY_GRIDSQUARE and no DISTANCE");
+        notes.push_back(
+            (ownLocator_ ? "PWWLo '" + *ownLocator_ + "' is" : std::string("no PWWLo:")) +
+            " no six-character locator: no MY_GRIDSQUARE and no DISTANCE");
     }
     if (!station_ || station_->empty()) {
         notes.push_back("no PCall: no STATION_CALLSIGN");
@@ -160,7 +161,8 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
             year += yy;
         }
     }
-    const std::string fullDate = std::to_string(year) + date.substr(std::min<std::size_t>(2, date.size()));
+    const std::string fullDate =
+        std::to_string(year) + date.substr(std::min<std::size_t>(2, date.size()));
     if (date.size() != 6 || !allDigits(date) || year < 0 ||
         !readWindowTime(fullDate.substr(0, 4) + '-' + fullDate.substr(4, 2) + '-' +
                         fullDate.substr(6, 2) + "T00:00Z")) {
@@ -211,7 +213,8 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     } else if (!wwl.empty()) {
         result.notes.push_back("WWL '" + wwl + "' is no locator: no GRIDSQUARE");
     }
-    if (ownLocator_ && ownLocator_->size() == LOCATOR_LENGTH && logtext::locatorCentre(*ownLocator_)) {
+    if (ownLocator_ && ownLocator_->size() == LOCATOR_LENGTH &&
+        logtext::locatorCentre(*ownLocator_)) {
         appendField(text, "MY_GRIDSQUARE", *ownLocator_);
     }
     if (station_ && !station_->empty()) {

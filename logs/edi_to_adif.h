@@ -13,7 +13,8 @@
 
 namespace velmoro::convert {
 
-inline constexpr std::string_view ADIF_VERSION = "3.1.4";  ///< the ADIF version records are written in
+inline constexpr std::string_view ADIF_VERSION =
+    "3.1.4";  ///< the ADIF version records are written in
 
 /// Text from an EDI log as UTF-8: kept when it is well-formed UTF-8, else read as ISO 8859-1,
 /// the other character set EDI logs come in.

@@ -32,8 +32,8 @@ inline std::string upperCase(std::string_view text) {
 
 /// Equal but for the case of ASCII letters.
 inline bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
 }
 
 inline bool isDigit(char c) {

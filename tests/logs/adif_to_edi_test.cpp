@@ -38,19 +38,19 @@ TEST_P(WindowTime, ReadsAMomentInUtc) {
 }
 
 // Seconds from `date -u -d 2026-05-02T14:00Z +%s`.
-INSTANTIATE_TEST_SUITE_P(
-    Texts, WindowTime,
-    ::testing::Values(WindowCase{"Minutes", "2026-05-02T14:00Z", 1777730400},
-                      WindowCase{"Seconds", "2026-05-02T14:00:30Z", 1777730430},
-                      WindowCase{"LowerCase", "2026-05-02t14:00z", 1777730400},
-                      WindowCase{"NoZone", "2026-05-02T14:00", -1},
-                      WindowCase{"BlankForT", "2026-05-02 14:00Z", -1},
-                      WindowCase{"NoLeapDay", "2026-02-29T14:00Z", -1},
-                      WindowCase{"LeapDay", "2024-02-29T00:00Z", 1709164800},
-                      WindowCase{"Hour24", "2026-05-02T24:00Z", -1},
-                      WindowCase{"Minute60", "2026-05-02T14:60Z", -1},
-                      WindowCase{"Sign", "2026-05-02T+4:00Z", -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Texts, WindowTime,
+                         ::testing::Values(WindowCase{"Minutes", "2026-05-02T14:00Z", 1777730400},
+                                           WindowCase{"Seconds", "2026-05-02T14:00:30Z",
+                                                      1777730430},
+                                           WindowCase{"LowerCase", "2026-05-02t14:00z", 1777730400},
+                                           WindowCase{"NoZone", "2026-05-02T14:00", -1},
+                                           WindowCase{"BlankForT", "2026-05-02 14:00Z", -1},
+                                           WindowCase{"NoLeapDay", "2026-02-29T14:00Z", -1},
+                                           WindowCase{"LeapDay", "2024-02-29T00:00Z", 1709164800},
+                                           WindowCase{"Hour24", "2026-05-02T24:00Z", -1},
+                                           WindowCase{"Minute60", "2026-05-02T14:60Z", -1},
+                                           WindowCase{"Sign", "2026-05-02T+4:00Z", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ContactTimeCase {
     const char* name;
@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TimeWindow, HoldsItsStartButNotItsEnd) {
-    const TimeWindow window{readWindowTime("2026-05-02T14:00Z"), readWindowTime("2026-05-03T14:00Z")};
+    const TimeWindow window{readWindowTime("2026-05-02T14:00Z"),
+                            readWindowTime("2026-05-03T14:00Z")};
     EXPECT_FALSE(window.contains(1777730400 - 1));
     EXPECT_TRUE(window.contains(1777730400));
     EXPECT_TRUE(window.contains(1777816800 - 1));
@@ -107,17 +108,19 @@ TEST_P(ModeCode, FollowsTheEdiTable) {
     const auto optional = [](const char* text) {
         return text ? std::optional<std::string_view>(text) : std::nullopt;
     };
-    EXPECT_EQ(ediModeCode(optional(GetParam().mode), optional(GetParam().submode)), GetParam().code);
+    EXPECT_EQ(ediModeCode(optional(GetParam().mode), optional(GetParam().submode)),
+              GetParam().code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, ModeCode,
     ::testing::Values(ModeCase{"Ssb", "SSB", nullptr, 1}, ModeCase{"SsbUsb", "SSB", "USB", 1},
-                      ModeCase{"UsbAsMode", "usb", nullptr, 1}, ModeCase{"LsbAsMode", "LSB", nullptr, 1},
-                      ModeCase{"Cw", "cw", nullptr, 2}, ModeCase{"Am", "AM", nullptr, 5},
-                      ModeCase{"Fm", "FM", nullptr, 6}, ModeCase{"Rtty", "RTTY", nullptr, 7},
-                      ModeCase{"Sstv", "SSTV", nullptr, 8}, ModeCase{"Atv", "ATV", nullptr, 9},
-                      ModeCase{"Ft8", "FT8", nullptr, 0}, ModeCase{"Ft4AsSubmode", "MFSK", "FT4", 0},
+                      ModeCase{"UsbAsMode", "usb", nullptr, 1},
+                      ModeCase{"LsbAsMode", "LSB", nullptr, 1}, ModeCase{"Cw", "cw", nullptr, 2},
+                      ModeCase{"Am", "AM", nullptr, 5}, ModeCase{"Fm", "FM", nullptr, 6},
+                      ModeCase{"Rtty", "RTTY", nullptr, 7}, ModeCase{"Sstv", "SSTV", nullptr, 8},
+                      ModeCase{"Atv", "ATV", nullptr, 9}, ModeCase{"Ft8", "FT8", nullptr, 0},
+                      ModeCase{"Ft4AsSubmode", "MFSK", "FT4", 0},
                       ModeCase{"None", nullptr, nullptr, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -133,8 +136,10 @@ TEST(SerialNumber, PadsToThreeDigitsAndKeepsTheRest) {
 TEST(ReadContactFields, RefusesWhatALineCannotHold) {
     const ContactFields fields = readContactFields(
         unitOf("<QSO_DATE:8>20260502<TIME_ON:4>1400<CALL:5>DL;AA<MODE:3>SSB<EOR>"));
-    EXPECT_EQ(fields.error, "CALL 'DL;AA' holds a ';' or a line break, which an EDI field cannot hold");
-    EXPECT_EQ(readContactFields(unitOf("<QSO_DATE:8>20260502<TIME_ON:4>1400<EOR>")).error, "no CALL");
+    EXPECT_EQ(fields.error,
+              "CALL 'DL;AA' holds a ';' or a line break, which an EDI field cannot hold");
+    EXPECT_EQ(readContactFields(unitOf("<QSO_DATE:8>20260502<TIME_ON:4>1400<EOR>")).error,
+              "no CALL");
 }
 
 TEST(ReadContactFields, ReceivedStringIsNumberOrExchange) {
@@ -200,7 +205,8 @@ const std::vector<std::string> CONTACT_LINES = {
 
 EntryResult entryOf(const std::vector<std::string>& log, const std::string& header,
                     EntryOverrides overrides = {}) {
-    const TimeWindow window{readWindowTime("2026-05-02T14:00Z"), readWindowTime("2026-05-03T14:00Z")};
+    const TimeWindow window{readWindowTime("2026-05-02T14:00Z"),
+                            readWindowTime("2026-05-03T14:00Z")};
     EdiEntry entry(readHeaderFile(header), std::move(overrides), *findBand("144"), window);
     for (std::size_t i = 0; i < log.size(); ++i) {
         entry.add(unitOf(log[i]), i + 1);
@@ -210,8 +216,9 @@ EntryResult entryOf(const std::vector<std::string>& log, const std::string& head
 
 TEST(EdiEntry, WritesOneBandInTheWindowScoredAndTotalled) {
     const EntryResult result =
-        entryOf(LOG, "[REG1TEST;1]\nTName=IARU R1 VHF\nPSect=SO\nRName=J\xC3\xBCrgen\nCQSOP=1\n"
-                     "XMine=kept\n[Remarks]\nGood conditions\n");
+        entryOf(LOG,
+                "[REG1TEST;1]\nTName=IARU R1 VHF\nPSect=SO\nRName=J\xC3\xBCrgen\nCQSOP=1\n"
+                "XMine=kept\n[Remarks]\nGood conditions\n");
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
 
     std::vector<std::string> expected = {"[REG1TEST;1]",
@@ -226,15 +233,15 @@ TEST(EdiEntry, WritesOneBandInTheWindowScoredAndTotalled) {
                                          "PBand=144 MHz",
                                          "PClub=",
                                          "RName=J\xC3\xBCrgen"};
-    for (const char* empty : {"RCall=", "RAdr1=", "RAdr2=", "RPoCo=", "RCity=", "RCoun=", "RPhon=",
-                              "RHBBS=", "MOpe1=", "MOpe2=", "STXEq=", "SPowe=", "SRXEq=", "SAnte=",
-                              "SAntH="}) {
+    for (const char* empty :
+         {"RCall=", "RAdr1=", "RAdr2=", "RPoCo=", "RCity=", "RCoun=", "RPhon=", "RHBBS=", "MOpe1=",
+          "MOpe2=", "STXEq=", "SPowe=", "SRXEq=", "SAnte=", "SAntH="}) {
         expected.emplace_back(empty);
     }
-    for (const char* total : {"CQSOs=4;1", "CQSOP=452", "CWWLs=3;0;1", "CWWLB=0", "CExcs=1;0;1",
-                              "CExcB=0", "CDXCs=2;0;1", "CDXCB=0", "CToSc=452",
-                              "CODXC=DL2BB;JO67FR;223", "XMine=kept", "[Remarks]", "Good conditions",
-                              "[QSORecords;6]"}) {
+    for (const char* total :
+         {"CQSOs=4;1", "CQSOP=452", "CWWLs=3;0;1", "CWWLB=0", "CExcs=1;0;1", "CExcB=0",
+          "CDXCs=2;0;1", "CDXCB=0", "CToSc=452", "CODXC=DL2BB;JO67FR;223", "XMine=kept",
+          "[Remarks]", "Good conditions", "[QSORecords;6]"}) {
         expected.emplace_back(total);
     }
     expected.insert(expected.end(), CONTACT_LINES.begin(), CONTACT_LINES.end());
@@ -248,16 +255,17 @@ TEST(EdiEntry, WritesOneBandInTheWindowScoredAndTotalled) {
 
     std::vector<std::string> messages;
     for (const RecordMessage& message : result.messages) {
-        messages.push_back(std::to_string(message.record) + (message.error ? " error: " : " note: ") +
-                           message.text);
+        messages.push_back(std::to_string(message.record) +
+                           (message.error ? " error: " : " note: ") + message.text);
     }
-    EXPECT_EQ(messages,
-              (std::vector<std::string>{
-                  "3 note: a repeat of dl1aa on this band: D, 0 points",
-                  "5 note: WWL 'JO66': no valid six-character locator, 0 points",
-                  "6 note: MODE 'FT8' has no EDI code: 0",
-                  "10 error: CALL 'A;BC' holds a ';' or a line break, which an EDI field cannot hold",
-                  "11 error: no BAND and no FREQ: the band cannot be told"}));
+    EXPECT_EQ(
+        messages,
+        (std::vector<std::string>{
+            "3 note: a repeat of dl1aa on this band: D, 0 points",
+            "5 note: WWL 'JO66': no valid six-character locator, 0 points",
+            "6 note: MODE 'FT8' has no EDI code: 0",
+            "10 error: CALL 'A;BC' holds a ';' or a line break, which an EDI field cannot hold",
+            "11 error: no BAND and no FREQ: the band cannot be told"}));
 }
 
 TEST(EdiEntry, ReadsBackThroughTheContestLogReaderWithTheSameFigures) {
@@ -288,7 +296,8 @@ TEST(EdiEntry, OptionsOverTheHeaderFileOverTheLog) {
     overrides.call = "OK1XYZ/P";
     overrides.contest = "Test";
     overrides.section = "MO";
-    const EntryResult result = entryOf(LOG, "PCall=OK1HDR\nTName=Header\nPBand=145 MHz\n", overrides);
+    const EntryResult result =
+        entryOf(LOG, "PCall=OK1HDR\nTName=Header\nPBand=145 MHz\n", overrides);
     ASSERT_TRUE(result.errors.empty());
     const auto lines = linesOf(result.text);
     EXPECT_EQ(lines[1], "TName=Test");
@@ -302,12 +311,13 @@ TEST(EdiEntry, SaysWhatIsMissingAndHowToGiveIt) {
         "<QSO_DATE:8>20260502<TIME_ON:4>1400<CALL:5>DL1AA<BAND:2>2m<MODE:3>SSB<EOR>"};
     const EntryResult result = entryOf(bare, "");
     EXPECT_TRUE(result.text.empty());
-    EXPECT_EQ(result.errors,
-              (std::vector<std::string>{
-                  "no station call: give --call, PCall= in the --header file, or STATION_CALLSIGN "
-                  "in the log",
-                  "no own locator: give --locator, PWWLo= in the --header file, or MY_GRIDSQUARE in "
-                  "the log"}));
+    EXPECT_EQ(
+        result.errors,
+        (std::vector<std::string>{
+            "no station call: give --call, PCall= in the --header file, or STATION_CALLSIGN "
+            "in the log",
+            "no own locator: give --locator, PWWLo= in the --header file, or MY_GRIDSQUARE in "
+            "the log"}));
 
     EntryOverrides square;
     square.locator = "JO65";

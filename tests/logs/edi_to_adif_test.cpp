@@ -128,13 +128,12 @@ TEST_P(Century, ComesFromTheContestDate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, Century,
-    ::testing::Values(CenturyCase{"SameYear", "20260502;20260503", "260502", "20260502"},
-                      CenturyCase{"NewYearAfter", "19991231;20000101", "000101", "20000101"},
-                      CenturyCase{"NewYearBefore", "19991231;20000101", "991231", "19991231"},
-                      CenturyCase{"NoSuchDay", "20260502;20260503", "260231",
-                                  "date '260231' is no date YYMMDD"},
-                      CenturyCase{"NotDigits", "20260502;20260503", "26-5-2",
-                                  "date '26-5-2' is no date YYMMDD"}),
+    ::testing::Values(
+        CenturyCase{"SameYear", "20260502;20260503", "260502", "20260502"},
+        CenturyCase{"NewYearAfter", "19991231;20000101", "000101", "20000101"},
+        CenturyCase{"NewYearBefore", "19991231;20000101", "991231", "19991231"},
+        CenturyCase{"NoSuchDay", "20260502;20260503", "260231", "date '260231' is no date YYMMDD"},
+        CenturyCase{"NotDigits", "20260502;20260503", "26-5-2", "date '26-5-2' is no date YYMMDD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8FromEdi, KeepsUtf8AndReadsEverythingElseAsLatin1) {
