@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <set>
 #include <tuple>
-#include <type_traits>
+#include <unordered_map>
 #include <utility>
 
 #include "logs/edi.h"
@@ -126,49 +127,72 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
     return std::min(previous[b.size()], TOO_FAR);
 }
 
-/// One band as the check walks it: calls upper-cased once, and indexes to find contacts by call.
+constexpr std::uint32_t NO_CALL = static_cast<std::uint32_t>(-1);  // a call nobody in the band has
+
+/// One band as the check walks it: calls upper-cased once and numbered by their text without
+/// suffix, each station's contacts ordered by that number, and all the band's contacts ordered
+/// by number and time, so that finding who logged whom when is a binary search.
 struct BandIndex {
     struct ContactRef {
+        std::uint32_t call;
+        long minute;  // LONG_MIN when the time cannot be read
         std::uint32_t station;
         std::uint32_t contact;
+
+        auto operator<=>(const ContactRef&) const = default;
     };
     const std::vector<StationCheck>& stations;
-    std::vector<std::string> stationCalls;                     // upper-cased PCall
-    std::vector<std::vector<std::string>> calls;               // upper-cased, per contact
-    std::vector<std::vector<std::uint32_t>> byCall;            // per station, by suffix-free call
-    std::vector<std::pair<std::string_view, std::size_t>> bySuffixFreeStation;
-    std::vector<ContactRef> everyContact;                      // by suffix-free call
+    std::vector<std::string> stationCalls;        // upper-cased PCall, in station order
+    std::vector<std::uint32_t> stationCallIds;    // the number of each PCall without suffix
+    std::vector<std::vector<std::string>> calls;  // upper-cased, per contact
+    std::vector<std::vector<std::uint32_t>> callIds;
+    std::vector<std::vector<ContactRef>> byCall;  // per station
+    std::vector<ContactRef> everyContact;
+    std::unordered_map<std::string_view, std::uint32_t> numbers;  // views into the calls above
+    std::vector<std::size_t> firstStationOf;  // by number: the first station with that call
 
     explicit BandIndex(const std::vector<StationCheck>& band) : stations(band) {
-        for (std::size_t s = 0; s < stations.size(); ++s) {
-            stationCalls.push_back(upperCased(stations[s].log.call));
+        for (const StationCheck& station : stations) {
+            stationCalls.push_back(upperCased(station.log.call));
             std::vector<std::string> stationContactCalls;
-            for (const LoggedContact& contact : stations[s].log.contacts) {
-                stationContactCalls.push_back(upperCased(contact.call));
+            for (const LoggedContact& contact : station.log.contacts) {
+                stationContactCalls.push_back(upperCased(contact.call()));
             }
             calls.push_back(std::move(stationContactCalls));
         }
-        for (std::size_t s = 0; s < stations.size(); ++s) {
-            bySuffixFreeStation.emplace_back(withoutSuffix(stationCalls[s]), s);
-            std::vector<std::uint32_t> order(calls[s].size());
-            for (std::uint32_t c = 0; c < order.size(); ++c) {
-                order[c] = c;
-                everyContact.push_back({static_cast<std::uint32_t>(s), c});
-            }
-            std::sort(order.begin(), order.end(), [&](std::uint32_t x, std::uint32_t y) {
-                return withoutSuffix(calls[s][x]) < withoutSuffix(calls[s][y]);
-            });
-            byCall.push_back(std::move(order));
+        // Numbered only now: the strings no longer move.
+        for (const std::string& call : stationCalls) {
+            stationCallIds.push_back(number(withoutSuffix(call)));
         }
-        std::sort(bySuffixFreeStation.begin(), bySuffixFreeStation.end());
-        std::stable_sort(everyContact.begin(), everyContact.end(),
-                         [&](const ContactRef& x, const ContactRef& y) {
-                             return suffixFree(x) < suffixFree(y);
-                         });
+        for (std::uint32_t s = 0; s < stations.size(); ++s) {
+            std::vector<std::uint32_t> ids;
+            std::vector<ContactRef> refs;
+            for (std::uint32_t c = 0; c < calls[s].size(); ++c) {
+                ids.push_back(number(withoutSuffix(calls[s][c])));
+                const auto& minutes = stations[s].log.contacts[c].minutes;
+                refs.push_back({ids.back(), minutes.value_or(LONG_MIN), s, c});
+            }
+            std::sort(refs.begin(), refs.end());
+            everyContact.insert(everyContact.end(), refs.begin(), refs.end());
+            callIds.push_back(std::move(ids));
+            byCall.push_back(std::move(refs));
+        }
+        std::sort(everyContact.begin(), everyContact.end());
+        firstStationOf.assign(numbers.size(), NO_STATION);
+        for (std::size_t s = stations.size(); s-- > 0;) {
+            firstStationOf[stationCallIds[s]] = s;
+        }
     }
 
-    std::string_view suffixFree(const ContactRef& ref) const {
-        return withoutSuffix(calls[ref.station][ref.contact]);
+    std::uint32_t number(std::string_view suffixFree) {
+        return numbers.try_emplace(suffixFree, static_cast<std::uint32_t>(numbers.size()))
+            .first->second;
+    }
+
+    /// The number of a call without suffix, or NO_CALL when the band does not hold it.
+    std::uint32_t numberOf(std::string_view call) const {
+        const auto found = numbers.find(withoutSuffix(call));
+        return found == numbers.end() ? NO_CALL : found->second;
     }
 
     /// The station whose PCall is `call` as written, else the first whose PCall without suffix
@@ -178,42 +202,26 @@ struct BandIndex {
         if (exact != stationCalls.end() && *exact == call) {
             return static_cast<std::size_t>(exact - stationCalls.begin());
         }
-        const auto loose = std::lower_bound(
-            bySuffixFreeStation.begin(), bySuffixFreeStation.end(), withoutSuffix(call),
-            [](const auto& entry, std::string_view key) { return entry.first < key; });
-        if (loose != bySuffixFreeStation.end() && loose->first == withoutSuffix(call)) {
-            return loose->second;
-        }
-        return NO_STATION;
+        const std::uint32_t id = numberOf(call);
+        return id == NO_CALL ? NO_STATION : firstStationOf[id];
     }
 
-    /// The contacts of `station` with `call`, suffixes aside.
-    std::span<const std::uint32_t> contactsWith(std::size_t station, std::string_view call) const {
-        const std::string_view key = withoutSuffix(call);
-        const auto& order = byCall[station];
-        const auto range = std::equal_range(
-            order.begin(), order.end(), key, [&](const auto& x, const auto& y) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string_view>) {
-                    return x < withoutSuffix(calls[station][y]);
-                } else {
-                    return withoutSuffix(calls[station][x]) < y;
-                }
-            });
-        return {range.first, range.second};
+    static std::span<const ContactRef> withCall(const std::vector<ContactRef>& refs,
+                                                std::uint32_t id, long from, long to) {
+        const auto first = std::lower_bound(refs.begin(), refs.end(), ContactRef{id, from, 0, 0});
+        const auto last =
+            std::upper_bound(first, refs.end(), ContactRef{id, to, NO_CALL, NO_CALL});
+        return {first, last};
     }
 
-    /// Every contact of the band with `call`, suffixes aside.
-    std::span<const ContactRef> everyContactWith(std::string_view call) const {
-        const std::string_view key = withoutSuffix(call);
-        const auto range = std::equal_range(
-            everyContact.begin(), everyContact.end(), key, [&](const auto& x, const auto& y) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(x)>, std::string_view>) {
-                    return x < suffixFree(y);
-                } else {
-                    return suffixFree(x) < y;
-                }
-            });
-        return {range.first, range.second};
+    /// The contacts of `station` with the call numbered `id`, suffixes aside.
+    std::span<const ContactRef> contactsWith(std::size_t station, std::uint32_t id) const {
+        return withCall(byCall[station], id, LONG_MIN, LONG_MAX);
+    }
+
+    /// Every contact of the band with the call numbered `id` between two times, both included.
+    std::span<const ContactRef> everyContactWith(std::uint32_t id, long from, long to) const {
+        return withCall(everyContact, id, from, to);
     }
 };
 
@@ -225,13 +233,28 @@ std::optional<long> minutesApart(const LoggedContact& a, const LoggedContact& b)
     return *a.minutes > *b.minutes ? *a.minutes - *b.minutes : *b.minutes - *a.minutes;
 }
 
-std::string clockOf(const LoggedContact& contact) { return contact.date + " " + contact.time; }
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
+
+std::string clockOf(const LoggedContact& contact) {
+    return joined({contact.date(), " ", contact.time()});
+}
 
 void addNote(std::string& reason, std::string_view note) {
     if (!note.empty()) {
         reason += "; ";
         reason += note;
     }
+}
+
+bool sameLocator(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 /// Checks one contact of `station` against the band.
@@ -241,6 +264,7 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
     const ContestLog& log = band.stations[station].log;
     const LoggedContact& contact = log.contacts[index];
     const std::string& ownCall = band.stationCalls[station];
+    const std::uint32_t ownId = band.stationCallIds[station];
     const std::string& workedCall = band.calls[station][index];
     ContactCheck check;
     std::string notes;
@@ -251,16 +275,16 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
     std::tuple<bool, long, bool, std::size_t> nearestKey{};
     if (other != NO_STATION) {
         if (band.stationCalls[other] != workedCall) {
-            addNote(notes, "calls compared without /P, /M, /A: the log is " +
-                               band.stations[other].log.call + "'s");
+            addNote(notes, joined({"calls compared without /P, /M, /A: the log is ",
+                                   band.stations[other].log.call, "'s"}));
         }
-        for (const std::uint32_t candidate : band.contactsWith(other, ownCall)) {
-            const LoggedContact& theirs = band.stations[other].log.contacts[candidate];
+        for (const BandIndex::ContactRef& ref : band.contactsWith(other, ownId)) {
+            const LoggedContact& theirs = band.stations[other].log.contacts[ref.contact];
             const auto apart = minutesApart(contact, theirs);
             const std::tuple key{!apart || *apart > windowMinutes, apart.value_or(0),
-                                 band.calls[other][candidate] != ownCall, theirs.line};
+                                 band.calls[other][ref.contact] != ownCall, theirs.line};
             if (!nearest || key < nearestKey) {
-                nearest = candidate;
+                nearest = ref.contact;
                 nearestKey = key;
             }
         }
@@ -273,28 +297,28 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
         check.otherStation = other;
         check.otherLine = theirs.line;
         if (std::get<2>(nearestKey)) {
-            addNote(notes, otherLog.call + " logged this station as " + theirs.call);
+            addNote(notes, joined({otherLog.call, " logged this station as ", theirs.call()}));
         }
         const bool locatorRight =
-            otherLog.locator.empty() || upperCased(contact.receivedWwl) == upperCased(otherLog.locator);
-        const bool numberRight = sameNumber(contact.receivedNumber, theirs.sentNumber);
-        const std::string wrongNumber =
-            "received " + contact.receivedNumber + ", " + otherLog.call + " sent " + theirs.sentNumber;
+            otherLog.locator.empty() || sameLocator(contact.receivedWwl(), otherLog.locator);
+        const bool numberRight = sameNumber(contact.receivedNumber(), theirs.sentNumber());
+        const std::string wrongNumber = joined({"received ", contact.receivedNumber(), ", ",
+                                                otherLog.call, " sent ", theirs.sentNumber()});
         if (otherLog.locator.empty()) {
             addNote(notes, otherLog.call + "'s log names no PWWLo: locator not checked");
         }
-        if (!sameNumber(theirs.receivedNumber, contact.sentNumber)) {
-            addNote(notes, otherLog.call + " copied " + theirs.receivedNumber + " for " +
-                               contact.sentNumber);
+        if (!sameNumber(theirs.receivedNumber(), contact.sentNumber())) {
+            addNote(notes, joined({otherLog.call, " copied ", theirs.receivedNumber(), " for ",
+                                   contact.sentNumber()}));
         }
-        if (!otherLog.locator.empty() &&
-            upperCased(theirs.receivedWwl) != upperCased(log.locator)) {
-            addNote(notes, otherLog.call + " copied " + theirs.receivedWwl + " for " + log.locator);
+        if (!otherLog.locator.empty() && !sameLocator(theirs.receivedWwl(), log.locator)) {
+            addNote(notes,
+                    joined({otherLog.call, " copied ", theirs.receivedWwl(), " for ", log.locator}));
         }
         if (!locatorRight) {
             check.outcome = Outcome::WrongLocator;
-            check.reason = "received " + contact.receivedWwl + ", " + otherLog.call +
-                           "'s PWWLo is " + otherLog.locator;
+            check.reason = joined({"received ", contact.receivedWwl(), ", ", otherLog.call,
+                                   "'s PWWLo is ", otherLog.locator});
             if (!numberRight) {
                 addNote(check.reason, wrongNumber);
             }
@@ -303,33 +327,35 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
             check.reason = wrongNumber;
         } else {
             check.outcome = Outcome::Confirmed;
-            check.reason = otherLog.call + " logged it at " + theirs.time;
+            check.reason = "both logs agree";
         }
     } else {
         // A station a character or two off that logged us at this time and sent what we copied.
         std::optional<BandIndex::ContactRef> busted;
         std::tuple<std::size_t, long, std::string_view, std::size_t> bustedKey{};
         const std::string_view workedWithoutSuffix = withoutSuffix(workedCall);
-        for (const BandIndex::ContactRef& ref : band.everyContactWith(ownCall)) {
-            if (ref.station == station || ref.station == other) {
-                continue;
-            }
-            const LoggedContact& theirs = band.stations[ref.station].log.contacts[ref.contact];
-            const auto apart = minutesApart(contact, theirs);
-            if (!apart || *apart > windowMinutes ||
-                !sameNumber(contact.receivedNumber, theirs.sentNumber)) {
-                continue;
-            }
-            const std::size_t distance =
-                editDistance(withoutSuffix(band.stationCalls[ref.station]), workedWithoutSuffix);
-            if (distance == 0 || distance > BUSTED_CHARACTERS) {
-                continue;
-            }
-            const std::tuple key{distance, *apart, std::string_view(band.stationCalls[ref.station]),
-                                 theirs.line};
-            if (!busted || key < bustedKey) {
-                busted = ref;
-                bustedKey = key;
+        if (contact.minutes) {
+            for (const BandIndex::ContactRef& ref :
+                 band.everyContactWith(ownId, *contact.minutes - windowMinutes,
+                                       *contact.minutes + windowMinutes)) {
+                if (ref.station == station || ref.station == other) {
+                    continue;
+                }
+                const LoggedContact& theirs = band.stations[ref.station].log.contacts[ref.contact];
+                if (!sameNumber(contact.receivedNumber(), theirs.sentNumber())) {
+                    continue;
+                }
+                const std::size_t distance = editDistance(
+                    withoutSuffix(band.stationCalls[ref.station]), workedWithoutSuffix);
+                if (distance == 0 || distance > BUSTED_CHARACTERS) {
+                    continue;
+                }
+                const std::tuple key{distance, *minutesApart(contact, theirs),
+                                     std::string_view(band.stationCalls[ref.station]), theirs.line};
+                if (!busted || key < bustedKey) {
+                    busted = ref;
+                    bustedKey = key;
+                }
             }
         }
         if (busted) {
@@ -339,22 +365,25 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
             check.otherStation = busted->station;
             check.otherLine = theirs.line;
             const std::size_t distance = std::get<0>(bustedKey);
-            check.reason = (other == NO_STATION ? "no log from " + contact.call
-                                                : contact.call + "'s log holds no contact with " +
-                                                      log.call + " at this time") +
-                           "; " + bustedLog.call + " (" + std::to_string(distance) +
-                           (distance == 1 ? " character" : " characters") + " off) logged it at " +
-                           theirs.time + " and sent " + theirs.sentNumber;
+            check.reason =
+                other == NO_STATION
+                    ? joined({"no log from ", contact.call()})
+                    : joined({contact.call(), "'s log holds no contact with ", log.call,
+                              " at this time"});
+            check.reason += joined({"; ", bustedLog.call, " (", std::to_string(distance),
+                                    distance == 1 ? " character" : " characters",
+                                    " off) logged it at ", theirs.time(), " and sent ",
+                                    theirs.sentNumber()});
         } else if (nearest) {
             const LoggedContact& theirs = band.stations[other].log.contacts[*nearest];
             check.outcome = Outcome::TimeMismatch;
             check.otherStation = other;
             check.otherLine = theirs.line;
             const auto apart = minutesApart(contact, theirs);
-            check.reason = band.stations[other].log.call + " logged it at " + clockOf(theirs) +
-                           (apart ? ", " + std::to_string(*apart) + " minutes away (window " +
-                                        std::to_string(windowMinutes) + ")"
-                                  : ", and the time of one of the two cannot be read");
+            check.reason = joined({band.stations[other].log.call, " logged it at ", clockOf(theirs)});
+            check.reason += apart ? joined({", ", std::to_string(*apart), " minutes away (window ",
+                                            std::to_string(windowMinutes), ")"})
+                                  : std::string(", and the time of one of the two cannot be read");
         } else if (other != NO_STATION) {
             const ContestLog& otherLog = band.stations[other].log;
             check.outcome = Outcome::NotInLog;
@@ -370,8 +399,8 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
             const bool unique = !callsWithLogs.contains(suffixFree) && count != counts.end() &&
                                 count->second == 1;
             check.outcome = unique ? Outcome::Unique : Outcome::Unchecked;
-            check.reason = unique ? "no log from " + contact.call + ", and no other contact with it"
-                                  : "no log from " + contact.call;
+            check.reason = joined({"no log from ", contact.call(),
+                                   unique ? ", and no other contact with it" : ""});
         }
     }
     check.reason += notes;
@@ -389,12 +418,28 @@ void total(StationCheck& station) {
         station.checkedPoints += check.points;
         ++station.outcomeCounts[static_cast<std::size_t>(check.outcome)];
         if (check.points > 0 && contact.hundredthsKm > station.bestDx.hundredthsKm) {
-            station.bestDx = {contact.call, contact.receivedWwl, contact.hundredthsKm, contact.line};
+            station.bestDx = {std::string(contact.call()), std::string(contact.receivedWwl()),
+                              contact.hundredthsKm, contact.line};
         }
     }
 }
 
 }  // namespace
+
+void LoggedContact::setFields(const std::array<std::string_view, FIELD_COUNT>& fields) {
+    // Offsets of 32 bits: beyond 4 GiB in one contact line, the fields are cut at that length.
+    constexpr std::size_t LONGEST = UINT32_MAX;
+    text_.clear();
+    for (std::size_t i = 0; i < FIELD_COUNT; ++i) {
+        text_ += fields[i].substr(0, LONGEST - text_.size());
+        ends_[i] = static_cast<std::uint32_t>(text_.size());
+    }
+}
+
+std::string_view LoggedContact::field(Field which) const {
+    const std::size_t start = which == 0 ? 0 : ends_[which - 1];
+    return std::string_view(text_).substr(start, ends_[which] - start);
+}
 
 std::string_view outcomeName(Outcome outcome) {
     switch (outcome) {
@@ -526,22 +571,18 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName,
                 claimedTotal = wholeNumber(value);
             }
         } else if (line.kind == edi::Line::Kind::Contact) {
-            const auto field = [&](edi::Column column) {
-                return std::string(trimmed(line.fields[column]));
-            };
             LoggedContact contact;
             contact.line = i + 1;
-            contact.date = field(edi::Date);
-            contact.time = field(edi::Time);
-            contact.minutes = minutesOf(contact.date, contact.time);
-            contact.call = field(edi::Call);
-            contact.sentRst = field(edi::SentRst);
-            contact.sentNumber = field(edi::SentNumber);
-            contact.receivedRst = field(edi::ReceivedRst);
-            contact.receivedNumber = field(edi::ReceivedNumber);
-            contact.receivedWwl = field(edi::ReceivedWwl);
+            contact.setFields({trimmed(line.fields[edi::Date]), trimmed(line.fields[edi::Time]),
+                               trimmed(line.fields[edi::Call]),
+                               trimmed(line.fields[edi::SentRst]),
+                               trimmed(line.fields[edi::SentNumber]),
+                               trimmed(line.fields[edi::ReceivedRst]),
+                               trimmed(line.fields[edi::ReceivedNumber]),
+                               trimmed(line.fields[edi::ReceivedWwl])});
+            contact.minutes = minutesOf(contact.date(), contact.time());
             contact.claimedPoints = line.claimedPoints;
-            contact.duplicate = upperCased(field(edi::Duplicate)) == "D";
+            contact.duplicate = upperCased(trimmed(line.fields[edi::Duplicate])) == "D";
             contact.hundredthsKm = line.score.scored ? line.score.hundredthsKm : 0;
             contact.iaruPoints = line.score.points;
             log.contacts.push_back(std::move(contact));
@@ -598,7 +639,7 @@ ContestCheck checkContest(std::vector<ContestLog> logs, long windowMinutes) {
         }
         callsWithLogs.insert(std::string(withoutSuffix(calls[i])));
         for (const LoggedContact& contact : logs[i].contacts) {
-            ++contactCounts[std::string(withoutSuffix(upperCased(contact.call)))];
+            ++contactCounts[std::string(withoutSuffix(upperCased(contact.call())))];
         }
         StationCheck station;
         station.log = std::move(logs[i]);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,22 +16,45 @@
 
 namespace velmoro::check {
 
-/// A contact as the check needs it; texts are the log's fields without blanks around them.
-struct LoggedContact {
-    std::size_t line = 0;          ///< line number in the file, from 1
-    std::string date;              ///< YYMMDD as written
-    std::string time;              ///< HHMM as written
-    std::optional<long> minutes;   ///< date and time in minutes since 2000-01-01 00:00 UTC
-    std::string call;
-    std::string sentRst;
-    std::string sentNumber;
-    std::string receivedRst;
-    std::string receivedNumber;
-    std::string receivedWwl;
+/// A contact as the check needs it. Its texts are the log's fields without blanks around them,
+/// kept together in one string, since a contest holds hundreds of thousands of contacts.
+class LoggedContact {
+public:
+    enum Field : std::size_t {
+        Date,  ///< YYMMDD as written
+        Time,  ///< HHMM as written
+        Call,
+        SentRst,
+        SentNumber,
+        ReceivedRst,
+        ReceivedNumber,
+        ReceivedWwl,
+    };
+    static constexpr std::size_t FIELD_COUNT = 8;  ///< the members of Field
+
+    std::size_t line = 0;                ///< line number in the file, from 1
+    std::optional<long> minutes;         ///< date and time in minutes since 2000-01-01 00:00 UTC
     std::optional<long> claimedPoints;
-    bool duplicate = false;        ///< marked 'D' by the log
-    long hundredthsKm = 0;         ///< the contest distance, 0 when it cannot be scored
-    long iaruPoints = 0;           ///< edi::scoreContact's points: 0 for a duplicate
+    bool duplicate = false;              ///< marked 'D' by the log
+    long hundredthsKm = 0;               ///< the contest distance, 0 when it cannot be scored
+    long iaruPoints = 0;                 ///< edi::scoreContact's points: 0 for a duplicate
+
+    /// Keeps the texts of the fields, in the order of Field.
+    void setFields(const std::array<std::string_view, FIELD_COUNT>& fields);
+    std::string_view field(Field which) const;
+
+    std::string_view date() const { return field(Date); }
+    std::string_view time() const { return field(Time); }
+    std::string_view call() const { return field(Call); }
+    std::string_view sentRst() const { return field(SentRst); }
+    std::string_view sentNumber() const { return field(SentNumber); }
+    std::string_view receivedRst() const { return field(ReceivedRst); }
+    std::string_view receivedNumber() const { return field(ReceivedNumber); }
+    std::string_view receivedWwl() const { return field(ReceivedWwl); }
+
+private:
+    std::string text_;
+    std::array<std::uint32_t, FIELD_COUNT> ends_{};  ///< where each field ends in text_
 };
 
 /// A line of a log that the check could not use, and why.

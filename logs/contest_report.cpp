@@ -202,9 +202,9 @@ std::string stationReport(const BandCheck& band, std::size_t station) {
         const ContactCheck& check = checked.contacts[i];
         const bool matched = check.otherStation != NO_STATION;
         appendRow(out,
-                  {std::to_string(contact.line), contact.date, contact.time, contact.call,
-                   contact.sentRst, contact.sentNumber, contact.receivedRst,
-                   contact.receivedNumber, contact.receivedWwl,
+                  {std::to_string(contact.line), contact.date(), contact.time(), contact.call(),
+                   contact.sentRst(), contact.sentNumber(), contact.receivedRst(),
+                   contact.receivedNumber(), contact.receivedWwl(),
                    contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
                    contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
                    std::to_string(contact.iaruPoints), std::to_string(check.points),

@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
     Contacts, SmallContest,
     ::testing::Values(
         OutcomeCase{"BothSidesRight", "ok1aaa.edi", 10, Outcome::Confirmed, 112, "ok1bbb.edi", 10,
-                    "OK1BBB logged it at 1400"},
+                    "both logs agree"},
         OutcomeCase{"BothSidesRightOtherWay", "ok1bbb.edi", 10, Outcome::Confirmed, 112,
                     "ok1aaa.edi", 10, ""},
         OutcomeCase{"PortableSuffixLeftOff", "ok1aaa.edi", 11, Outcome::Confirmed, 223,

@@ -40,7 +40,7 @@ TEST(StationReport, ListsEveryContactWithItsOutcomeAndEscapesTabs) {
               "received WWL\tkm\tclaimed points\tIARU points\tchecked points\toutcome\treason\t"
               "other file\tother line\n"
               "10\t260704\t1400\tDL1EEE\t59\t001\t59\t001\tJO54LL\t444.80\t445\t445\t445\t"
-              "confirmed\tDL1EEE logged it at 1400\ty.edi\t10\n"
+              "confirmed\tboth logs agree\ty.edi\t10\n"
               "11\t260704\t1410\tSP1\\t<B>\t59\t002\t59\t007\tJO50LL\t0.00\t1\t1\t0\tunique\t"
               "no log from SP1\\t<B>, and no other contact with it\t\t\n");
 }
