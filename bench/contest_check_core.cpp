@@ -26,22 +26,6 @@ double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-/// The lines of a text without their CR LF, LF or CR endings.
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    }
-    return lines;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,8 +47,7 @@ int main(int argc, char** argv) {
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::vector<std::string_view> lines = linesOf(text);
-        auto read = velmoro::check::readContestLog(file.filename().string(), lines);
+        auto read = velmoro::check::readContestLog(file.filename().string(), text);
         if (auto* log = std::get_if<velmoro::check::ContestLog>(&read)) {
             logs.push_back(std::move(*log));
         } else {

@@ -116,6 +116,14 @@ const ContestBand* findBand(std::string_view text) {
     if (const ContestBand* band = bandNamed(text)) {
         return band;
     }
+    // "2 m", "70 cm": a band's name with blanks before its unit, as some logs write PBand.
+    if (const std::size_t blank = text.find_first_of(" \t"); blank != std::string_view::npos) {
+        const std::string joined =
+            std::string(text.substr(0, blank)) + std::string(trimmed(text.substr(blank)));
+        if (const ContestBand* band = bandNamed(joined)) {
+            return band;
+        }
+    }
     std::string_view unit;
     const auto megahertz = readNumber(text, MHZ, unit);
     if (!megahertz) {

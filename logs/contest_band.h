@@ -22,9 +22,9 @@ struct ContestBand {
 /// The contest bands from 50 MHz up, lowest first.
 std::span<const ContestBand> contestBands();
 
-/// The band a text names: ADIF's band name in any case ("2m", "23CM"), or a frequency with an
-/// optional unit, MHz when none ("144", "432 MHz", "1.3G", "1,3 GHz", "10 GHz"), that lies between
-/// the band's edges or is its nominal name. Blanks around the text do not count. Null for
+/// The band a text names: ADIF's band name in any case, blanks before its unit or not ("2m",
+/// "23CM", "2 m"), or a frequency with an optional unit, MHz when none ("144", "432 MHz", "1.3G",
+/// "1,3 GHz", "10 GHz"), that lies between the band's edges or is its nominal name. Blanks around the text do not count. Null for
 /// anything else, HF bands included.
 const ContestBand* findBand(std::string_view text);
 

@@ -10,7 +10,9 @@
 #include <unordered_map>
 #include <utility>
 
+#include "logs/contest_band.h"
 #include "logs/edi.h"
+#include "logs/log_text.h"
 
 namespace velmoro::check {
 
@@ -21,21 +23,9 @@ constexpr std::size_t LONGEST_SIMILAR_CALL = 32;  // longer texts are no calls w
 constexpr std::size_t BUSTED_CHARACTERS = 2;      // a busted call is this many edits off at most
 constexpr long MINUTES_PER_DAY = 24 * 60;
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upperCased(std::string_view text) {
-    std::string result(text);
-    std::transform(result.begin(), result.end(), result.begin(), upper);
-    return result;
-}
+using logtext::sameText;
+using logtext::trimmed;
+using logtext::upperCase;
 
 /// A call without one trailing /P, /M or /A (already upper-cased).
 std::string_view withoutSuffix(std::string_view call) {
@@ -63,7 +53,7 @@ bool sameNumber(std::string_view a, std::string_view b) {
     if (numberA && numberB) {
         return *numberA == *numberB;
     }
-    return upperCased(a) == upperCased(b);
+    return upperCase(a) == upperCase(b);
 }
 
 /// Days from 2000-01-01 to a date of the Gregorian calendar (year 2000 or later).
@@ -153,10 +143,10 @@ struct BandIndex {
 
     explicit BandIndex(const std::vector<StationCheck>& band) : stations(band) {
         for (const StationCheck& station : stations) {
-            stationCalls.push_back(upperCased(station.log.call));
+            stationCalls.push_back(upperCase(station.log.call));
             std::vector<std::string> stationContactCalls;
             for (const LoggedContact& contact : station.log.contacts) {
-                stationContactCalls.push_back(upperCased(contact.call()));
+                stationContactCalls.push_back(upperCase(contact.call()));
             }
             calls.push_back(std::move(stationContactCalls));
         }
@@ -252,9 +242,61 @@ void addNote(std::string& reason, std::string_view note) {
     }
 }
 
-bool sameLocator(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+/// This side's outcome from what it copied of the other station: the locator (the other log's
+/// PWWLo) and the serial number the other side sent; confirmed when both are right.
+void judgeCopy(ContactCheck& check, const LoggedContact& contact, const ContestLog& otherLog,
+               const LoggedContact& theirs) {
+    const bool locatorRight =
+        otherLog.locator.empty() || sameText(contact.receivedWwl(), otherLog.locator);
+    const bool numberRight = sameNumber(contact.receivedNumber(), theirs.sentNumber());
+    const std::string wrongNumber = joined({"received ", contact.receivedNumber(), ", ",
+                                            otherLog.call, " sent ", theirs.sentNumber()});
+    if (!locatorRight) {
+        check.outcome = Outcome::WrongLocator;
+        check.reason = joined({"received ", contact.receivedWwl(), ", ", otherLog.call,
+                               "'s PWWLo is ", otherLog.locator});
+        if (!numberRight) {
+            addNote(check.reason, wrongNumber);
+        }
+    } else if (!numberRight) {
+        check.outcome = Outcome::WrongNumber;
+        check.reason = wrongNumber;
+    } else {
+        check.outcome = Outcome::Confirmed;
+    }
+    if (otherLog.locator.empty()) {
+        addNote(check.reason, otherLog.call + "'s log names no PWWLo: locator not checked");
+    }
+}
+
+/// The contact of `other`'s log within the window that is ours with our call busted: a call a
+/// character or two off ours that sent no log, with the serial number this contact received.
+std::optional<std::uint32_t> bustedByOther(const BandIndex& band, std::size_t other,
+                                           const LoggedContact& contact, const std::string& ownCall,
+                                           long windowMinutes) {
+    std::optional<std::uint32_t> found;
+    std::tuple<std::size_t, long, std::size_t> foundKey{};
+    const std::string_view ownWithoutSuffix = withoutSuffix(ownCall);
+    const std::vector<LoggedContact>& theirContacts = band.stations[other].log.contacts;
+    for (std::uint32_t c = 0; c < theirContacts.size(); ++c) {
+        const LoggedContact& theirs = theirContacts[c];
+        const auto apart = minutesApart(contact, theirs);
+        if (!apart || *apart > windowMinutes ||
+            !sameNumber(contact.receivedNumber(), theirs.sentNumber())) {
+            continue;
+        }
+        const std::string& logged = band.calls[other][c];
+        const std::size_t distance = editDistance(withoutSuffix(logged), ownWithoutSuffix);
+        if (distance == 0 || distance > BUSTED_CHARACTERS || band.stationOf(logged) != NO_STATION) {
+            continue;
+        }
+        const std::tuple key{distance, *apart, theirs.line};
+        if (!found || key < foundKey) {
+            found = c;
+            foundKey = key;
+        }
+    }
+    return found;
 }
 
 /// Checks one contact of `station` against the band.
@@ -290,45 +332,40 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
         }
     }
     const bool inWindow = nearest && !std::get<0>(nearestKey);
+    // The other station may have busted our call: its contact then still confirms ours.
+    const std::optional<std::uint32_t> bustedThere =
+        !inWindow && other != NO_STATION ? bustedByOther(band, other, contact, ownCall, windowMinutes)
+                                         : std::nullopt;
 
-    if (inWindow) {
+    if (inWindow || bustedThere) {
         const ContestLog& otherLog = band.stations[other].log;
-        const LoggedContact& theirs = otherLog.contacts[*nearest];
+        const std::uint32_t found = inWindow ? *nearest : *bustedThere;
+        const LoggedContact& theirs = otherLog.contacts[found];
         check.otherStation = other;
         check.otherLine = theirs.line;
-        if (std::get<2>(nearestKey)) {
+        judgeCopy(check, contact, otherLog, theirs);
+        std::string theirMistakes;
+        if (bustedThere) {
+            addNote(theirMistakes, joined({otherLog.call, " logged this station as ",
+                                           theirs.call(), ", a busted call there"}));
+        } else if (std::get<2>(nearestKey)) {
             addNote(notes, joined({otherLog.call, " logged this station as ", theirs.call()}));
         }
-        const bool locatorRight =
-            otherLog.locator.empty() || sameLocator(contact.receivedWwl(), otherLog.locator);
-        const bool numberRight = sameNumber(contact.receivedNumber(), theirs.sentNumber());
-        const std::string wrongNumber = joined({"received ", contact.receivedNumber(), ", ",
-                                                otherLog.call, " sent ", theirs.sentNumber()});
-        if (otherLog.locator.empty()) {
-            addNote(notes, otherLog.call + "'s log names no PWWLo: locator not checked");
-        }
-        if (!sameNumber(theirs.receivedNumber(), contact.sentNumber())) {
-            addNote(notes, joined({otherLog.call, " copied ", theirs.receivedNumber(), " for ",
-                                   contact.sentNumber()}));
-        }
-        if (!otherLog.locator.empty() && !sameLocator(theirs.receivedWwl(), log.locator)) {
-            addNote(notes,
-                    joined({otherLog.call, " copied ", theirs.receivedWwl(), " for ", log.locator}));
-        }
-        if (!locatorRight) {
-            check.outcome = Outcome::WrongLocator;
-            check.reason = joined({"received ", contact.receivedWwl(), ", ", otherLog.call,
-                                   "'s PWWLo is ", otherLog.locator});
-            if (!numberRight) {
-                addNote(check.reason, wrongNumber);
+        // The other side's copy of a duplicate belongs to the first contact, not to this one.
+        if (!contact.duplicate) {
+            if (!sameNumber(theirs.receivedNumber(), contact.sentNumber())) {
+                addNote(theirMistakes, joined({otherLog.call, " copied ", theirs.receivedNumber(),
+                                               " for ", contact.sentNumber()}));
             }
-        } else if (!numberRight) {
-            check.outcome = Outcome::WrongNumber;
-            check.reason = wrongNumber;
-        } else {
-            check.outcome = Outcome::Confirmed;
-            check.reason = "both logs agree";
+            if (!otherLog.locator.empty() && !sameText(theirs.receivedWwl(), log.locator)) {
+                addNote(theirMistakes, joined({otherLog.call, " copied ", theirs.receivedWwl(),
+                                               " for ", log.locator}));
+            }
         }
+        if (check.outcome == Outcome::Confirmed) {
+            check.reason = theirMistakes.empty() ? "both logs agree" : "this station copied right";
+        }
+        check.reason += theirMistakes;
     } else {
         // A station a character or two off that logged us at this time and sent what we copied.
         std::optional<BandIndex::ContactRef> busted;
@@ -479,80 +516,19 @@ long pointsFor(Outcome outcome, long iaruPoints) {
     return 0;
 }
 
-std::optional<std::string_view> recognisedBand(std::string_view pband) {
-    struct Range {
-        std::string_view name;
-        double lowMhz;
-        double highMhz;
-    };
-    // The contest bands of IARU Region 1, wide enough to take the names loggers give them.
-    constexpr Range RANGES[] = {
-        {"50 MHz", 50, 54},          {"70 MHz", 70, 71},          {"144 MHz", 144, 148},
-        {"432 MHz", 430, 440},       {"1.3 GHz", 1200, 1300},     {"2.3 GHz", 2300, 2450},
-        {"3.4 GHz", 3300, 3500},     {"5.7 GHz", 5600, 5925},     {"10 GHz", 10000, 10500},
-        {"24 GHz", 24000, 24250},    {"47 GHz", 47000, 47200},    {"76 GHz", 75500, 81000},
-        {"122 GHz", 122000, 123000}, {"134 GHz", 134000, 141000}, {"241 GHz", 241000, 250000},
-    };
-    struct Wavelength {
-        std::string_view text;
-        std::string_view name;
-    };
-    constexpr Wavelength WAVELENGTHS[] = {
-        {"6m", "50 MHz"},    {"4m", "70 MHz"},      {"2m", "144 MHz"},    {"70cm", "432 MHz"},
-        {"23cm", "1.3 GHz"}, {"13cm", "2.3 GHz"},   {"9cm", "3.4 GHz"},   {"6cm", "5.7 GHz"},
-        {"3cm", "10 GHz"},   {"1.2cm", "24 GHz"},   {"12mm", "24 GHz"},   {"6mm", "47 GHz"},
-        {"4mm", "76 GHz"},   {"2.5mm", "122 GHz"},  {"2mm", "134 GHz"},   {"1.2mm", "241 GHz"},
-    };
-    std::string text;
-    for (const char c : pband) {
-        if (c == ',') {
-            text += '.';
-        } else if (c != ' ' && c != '\t') {
-            text += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
-    }
-    for (const Wavelength& wavelength : WAVELENGTHS) {
-        if (text == wavelength.text) {
-            return wavelength.name;
-        }
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              std::chars_format::fixed);
-    if (error != std::errc() || text.empty() || text[0] == '-') {
-        return std::nullopt;
-    }
-    const std::string_view unit(end, static_cast<std::size_t>(text.data() + text.size() - end));
-    std::vector<double> megahertz;
-    if (unit == "mhz") {
-        megahertz = {value};
-    } else if (unit == "ghz") {
-        megahertz = {value * 1000};
-    } else if (unit.empty()) {
-        megahertz = {value, value * 1000};
-    }
-    for (const double mhz : megahertz) {
-        for (const Range& range : RANGES) {
-            if (mhz >= range.lowMhz && mhz <= range.highMhz) {
-                return range.name;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-std::variant<ContestLog, std::string> readContestLog(std::string fileName,
-                                                     std::span<const std::string_view> lines) {
+std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::string_view text) {
     ContestLog log;
     log.fileName = std::move(fileName);
     edi::Reader reader;
     bool namesCall = false;
     bool namesBand = false;
-    std::optional<long> claimedTotal;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const edi::Line line = reader.read(lines[i]);
+    std::optional<std::int64_t> claimedTotal;
+    edi::Lines lines(text);
+    edi::LogLine logLine;
+    while (lines.next(logLine)) {
+        const edi::Line line = reader.read(logLine.text);
         if (line.kind == edi::Line::Kind::Malformed) {
-            log.problems.push_back({i + 1, line.problem});
+            log.problems.push_back({logLine.number, line.problem});
         }
         if (line.kind == edi::Line::Kind::Header ||
             (line.kind == edi::Line::Kind::Malformed && !line.key.empty())) {
@@ -572,7 +548,7 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName,
             }
         } else if (line.kind == edi::Line::Kind::Contact) {
             LoggedContact contact;
-            contact.line = i + 1;
+            contact.line = logLine.number;
             contact.setFields({trimmed(line.fields[edi::Date]), trimmed(line.fields[edi::Time]),
                                trimmed(line.fields[edi::Call]),
                                trimmed(line.fields[edi::SentRst]),
@@ -582,7 +558,7 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName,
                                trimmed(line.fields[edi::ReceivedWwl])});
             contact.minutes = minutesOf(contact.date(), contact.time());
             contact.claimedPoints = line.claimedPoints;
-            contact.duplicate = upperCased(trimmed(line.fields[edi::Duplicate])) == "D";
+            contact.duplicate = sameText(trimmed(line.fields[edi::Duplicate]), "D");
             contact.hundredthsKm = line.score.scored ? line.score.hundredthsKm : 0;
             contact.iaruPoints = line.score.points;
             log.contacts.push_back(std::move(contact));
@@ -594,9 +570,13 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName,
     if (!namesBand) {
         return std::string("names no band (PBand)");
     }
-    const auto band = recognisedBand(log.band);
-    log.bandKey = band ? std::string(*band) : upperCased(log.band);
-    log.claimedTotal = claimedTotal.value_or(reader.claimedSum());
+    if (const convert::ContestBand* band = convert::findBand(log.band)) {
+        log.bandKey = band->pband;
+        log.bandHz = band->lowerHz;
+    } else {
+        log.bandKey = upperCase(log.band);
+    }
+    log.claimedTotal = claimedTotal ? claimedTotal : reader.claimedSum();
     return log;
 }
 
@@ -605,16 +585,20 @@ ContestCheck checkContest(std::vector<ContestLog> logs, long windowMinutes) {
     // Band, call and file name decide the order, never the order the logs came in.
     std::vector<std::string> calls;
     for (const ContestLog& log : logs) {
-        calls.push_back(upperCased(log.call));
+        calls.push_back(upperCase(log.call));
     }
     std::vector<std::size_t> order(logs.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
         order[i] = i;
     }
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::tie(logs[a].bandKey, calls[a], logs[a].fileName) <
-               std::tie(logs[b].bandKey, calls[b], logs[b].fileName);
-    });
+    // Known bands from the lowest, then the others by their text.
+    const auto bandOrder = [&](std::size_t i) {
+        return std::tuple<bool, std::int64_t, const std::string&, const std::string&,
+                          const std::string&>(logs[i].bandHz == 0, logs[i].bandHz,
+                                              logs[i].bandKey, calls[i], logs[i].fileName);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return bandOrder(a) < bandOrder(b); });
 
     std::map<std::string, std::size_t> contactCounts;
     std::set<std::string, std::less<>> callsWithLogs;
@@ -639,7 +623,7 @@ ContestCheck checkContest(std::vector<ContestLog> logs, long windowMinutes) {
         }
         callsWithLogs.insert(std::string(withoutSuffix(calls[i])));
         for (const LoggedContact& contact : logs[i].contacts) {
-            ++contactCounts[std::string(withoutSuffix(upperCased(contact.call())))];
+            ++contactCounts[std::string(withoutSuffix(upperCase(contact.call())))];
         }
         StationCheck station;
         station.log = std::move(logs[i]);

@@ -34,7 +34,7 @@ public:
 
     std::size_t line = 0;                ///< line number in the file, from 1
     std::optional<long> minutes;         ///< date and time in minutes since 2000-01-01 00:00 UTC
-    std::optional<long> claimedPoints;
+    std::optional<std::int64_t> claimedPoints;
     bool duplicate = false;              ///< marked 'D' by the log
     long hundredthsKm = 0;               ///< the contest distance, 0 when it cannot be scored
     long iaruPoints = 0;                 ///< edi::scoreContact's points: 0 for a duplicate
@@ -71,24 +71,26 @@ struct ContestLog {
     std::string section;   ///< PSect
     std::string band;      ///< PBand as written
     std::string bandKey;   ///< the band PBand names ("144 MHz"), or PBand upper-cased if unknown
-    long claimedTotal = 0;  ///< CQSOP when it is a whole number, else the contacts' claimed points
+    std::int64_t bandHz = 0;  ///< the lower edge of that band; 0 when PBand names none
+    /// CQSOP when it is a whole number, else the sum of the contacts' claimed points; nothing
+    /// when neither can be told.
+    std::optional<std::int64_t> claimedTotal;
     std::vector<LoggedContact> contacts;
     std::vector<LineProblem> problems;  ///< lines that could not be read, in order
 };
 
-/// The band a PBand value names, read leniently: "144 MHz", "145 MHz", "144", "2m" and "2 m" are
-/// all "144 MHz"; "432", "435 MHz", "70cm" are "432 MHz"; "1,3 GHz", "1296", "23cm" are "1.3 GHz".
-/// A bare number is tried as MHz, then as GHz ("10" is "10 GHz"). Nothing when no band of the
-/// IARU Region 1 VHF/UHF/microwave contests is recognised.
-std::optional<std::string_view> recognisedBand(std::string_view pband);
-
-/// Builds a log from the lines of an EDI file (without their line endings) with edi::Reader, so
-/// contacts score exactly as `velmoro-log edi` scores them. Unreadable lines are kept as
-/// problems; a text with no PCall or no PBand cannot be checked and gives the reason instead.
-std::variant<ContestLog, std::string> readContestLog(std::string fileName,
-                                                     std::span<const std::string_view> lines);
+/// Builds a log from the text of an EDI file, split into lines at LF, CR LF or a CR alone, and
+/// read with edi::Reader, so contacts score exactly as `velmoro-log edi` scores them. PBand is
+/// read by convert::findBand ("144 MHz", "145 MHz", "144", "2m" and "2 m" are one band).
+/// Unreadable lines are kept as problems; a text with no PCall or no PBand cannot be checked and
+/// gives the reason instead.
+std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::string_view text);
 
 /// What the check found for one contact.
+/// A side is judged by what it copied: a contact the other log holds is confirmed for the side
+/// that copied call, number and locator right, whatever the other side copied; the side that
+/// copied wrong loses it (busted call, wrong number, wrong locator), and its report names the
+/// other side's mistakes in the reason only.
 enum class Outcome {
     Confirmed,     ///< both logs hold it, and this side copied call, number and locator
     NotInLog,      ///< the other station's log has no such contact
@@ -157,14 +159,14 @@ struct LeftOutLog {
 };
 
 struct ContestCheck {
-    std::vector<BandCheck> bands;  ///< ordered by band key
+    std::vector<BandCheck> bands;  ///< lowest band first, unknown bands last by key
     std::vector<LeftOutLog> leftOut;
 };
 
 inline constexpr long DEFAULT_WINDOW_MINUTES = 10;  ///< how far apart two logs' times may be
 
 /// Checks every log against every other of its band, within `windowMinutes` (0 or more) of each
-/// contact's time. Logs are grouped by band key; of two logs with one PCall (as written, case
+/// contact's time. Logs are grouped by band key, bands from the lowest; of two logs with one PCall (as written, case
 /// aside) for one band, the later by file name is checked and the other listed as left out.
 ContestCheck checkContest(std::vector<ContestLog> logs,
                           long windowMinutes = DEFAULT_WINDOW_MINUTES);

@@ -5,6 +5,8 @@
 #include <tuple>
 #include <vector>
 
+#include "logs/log_text.h"
+
 namespace velmoro::check {
 
 namespace {
@@ -52,16 +54,6 @@ std::string kilometres(long hundredthsKm) {
            std::to_string(fraction);
 }
 
-std::string upperCased(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return result;
-}
-
 struct RankedStation {
     std::size_t station;
     std::string section;  ///< PSect upper-cased: sections differ only in their letters' case
@@ -71,7 +63,7 @@ struct RankedStation {
 std::vector<RankedStation> ranked(const BandCheck& band) {
     std::vector<RankedStation> rows;
     for (std::size_t s = 0; s < band.stations.size(); ++s) {
-        rows.push_back({s, upperCased(band.stations[s].log.section), 0});
+        rows.push_back({s, logtext::upperCase(band.stations[s].log.section), 0});
     }
     const auto points = [&](const RankedStation& row) {
         return band.stations[row.station].checkedPoints;
@@ -133,7 +125,9 @@ std::vector<std::string> rankingHeader() {
 std::vector<std::string> rankingRow(const BandCheck& band, const RankedStation& row) {
     const StationCheck& station = band.stations[row.station];
     std::vector<std::string> cells{row.section, std::to_string(row.rank), station.log.call,
-                                   std::to_string(station.log.claimedTotal),
+                                   station.log.claimedTotal
+                                       ? std::to_string(*station.log.claimedTotal)
+                                       : std::string(),
                                    std::to_string(station.checkedPoints)};
     for (const Outcome outcome : ALL_OUTCOMES) {
         cells.push_back(std::to_string(station.outcomeCounts[static_cast<std::size_t>(outcome)]));

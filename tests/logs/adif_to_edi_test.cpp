@@ -10,7 +10,8 @@ namespace {
 
 adif::Unit unitOf(const std::string& record) {
     adif::Unit unit;
-    EXPECT_TRUE(adif::readUnit(record, false, true, unit));
+    adif::readUnit(record, false, unit);
+    EXPECT_TRUE(unit.endTag);
     return unit;
 }
 

@@ -42,6 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"SeventySix", "76 GHz", "4mm"}, BandCase{"OneTwentyTwo", "122G", "2.5mm"},
         BandCase{"OneThirtyFour", "134 GHz", "2mm"}, BandCase{"TwoFortyOne", "241G", "1mm"},
         BandCase{"AdifName", "2m", "2m"}, BandCase{"AdifNameUpperCase", "23CM", "23cm"},
+        BandCase{"AdifNameWithBlank", "2 m", "2m"}, BandCase{"AdifNameWithBlanks", "70  CM", "70cm"},
+        BandCase{"AdifNameWithBlankUpperCase", "2 M", "2m"},
         BandCase{"TenMegahertzIsHf", "10", ""}, BandCase{"OnePointThreeMegahertz", "1.3", ""},
         BandCase{"HfBandName", "20m", ""}, BandCase{"Kilohertz", "144 kHz", ""},
         BandCase{"TrailingLetters", "1.3 GHzz", ""}, BandCase{"Empty", "", ""},
@@ -66,7 +68,8 @@ class RecordBandOf : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordBandOf, TakesBandThenFrequency) {
     adif::Unit unit;
-    ASSERT_TRUE(adif::readUnit(GetParam().record, false, true, unit));
+    adif::readUnit(GetParam().record, false, unit);
+    ASSERT_TRUE(unit.endTag);
     const RecordBand band = recordBand(unit);
     EXPECT_EQ(band.band ? std::string(band.band->adifName) : std::string(), GetParam().adifName);
     EXPECT_EQ(band.problem, GetParam().problem);

@@ -50,9 +50,11 @@ std::vector<std::string> ediLines(const TestLog& log) {
 }
 
 ContestLog readLog(const TestLog& log) {
-    const std::vector<std::string> lines = ediLines(log);
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
-    auto read = readContestLog(log.file, views);
+    std::string text;
+    for (const std::string& line : ediLines(log)) {
+        text += line + "\n";
+    }
+    auto read = readContestLog(log.file, text);
     EXPECT_TRUE(std::holds_alternative<ContestLog>(read)) << log.file;
     return std::get<ContestLog>(std::move(read));
 }
@@ -179,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"WrongNumber", "ok1aaa.edi", 12, Outcome::WrongNumber, 0, "dl1eee.edi", 10,
                     "received 005, DL1EEE sent 001"},
         OutcomeCase{"RightWhileTheOtherCopiedWrong", "dl1eee.edi", 10, Outcome::Confirmed, 445,
-                    "ok1aaa.edi", 12, "OK1AAA copied 005 for 001"},
+                    "ok1aaa.edi", 12, "this station copied right; OK1AAA copied 005 for 001"},
         OutcomeCase{"UncheckedKeepsItsPoints", "ok1aaa.edi", 13, Outcome::Unchecked, 112, "", 0,
                     "no log from OK2ZZZ"},
         OutcomeCase{"UncheckedSameSquare", "ok1bbb.edi", 13, Outcome::Unchecked, 1, "", 0, ""},
@@ -197,14 +199,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "ok1bbb.edi", 12, "OK1BBB logged it at 260704 1430"},
         OutcomeCase{"BustedCall", "ok1ccc.edi", 12, Outcome::BustedCall, 0, "dl1eee.edi", 12,
                     "no log from DL1EEF; DL1EEE (1 character off) logged it at 1451 and sent 003"},
-        OutcomeCase{"NotInLogOfTheBustingStation", "dl1eee.edi", 12, Outcome::NotInLog, 0, "", 0,
-                    "OK1CCC/P's log holds no contact with DL1EEE"},
+        OutcomeCase{"RightWhileTheOtherBustedThisCall", "dl1eee.edi", 12, Outcome::Confirmed,
+                    223, "ok1ccc.edi", 12,
+                    "this station copied right; OK1CCC/P logged this station as DL1EEF, a busted "
+                    "call there"},
         OutcomeCase{"NotInTheLaterLogOfTwo", "ok1ccc.edi", 13, Outcome::NotInLog, 0, "", 0,
                     "DL1DDD's log holds no contact with OK1CCC/P"},
         OutcomeCase{"ConfirmedBeforeTheDuplicate", "dl1ddd-b.edi", 10, Outcome::Confirmed, 112,
                     "dl1eee.edi", 13, ""},
+        // The other side's copy belongs to the first contact: no "DL1EEE copied 001 for 002".
         OutcomeCase{"DuplicateKeepsItsOutcomeWithNoPoints", "dl1ddd-b.edi", 11,
-                    Outcome::Confirmed, 0, "dl1eee.edi", 13, "a duplicate: 0 points"},
+                    Outcome::Confirmed, 0, "dl1eee.edi", 13,
+                    "both logs agree; a duplicate: 0 points"},
         OutcomeCase{"NearestOfTwoInTheWindow", "dl1eee.edi", 13, Outcome::Confirmed, 112,
                     "dl1ddd-b.edi", 10, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -228,7 +234,7 @@ TEST(SmallContestTotals, RankOnCheckedPointsWithOneLogPerStation) {
                                      Expected{"ok1bbb.edi", 336, 336, 2, "DL1DDD"},
                                      Expected{"ok1ccc.edi", 223, 0, 1, "OK1AAA"},
                                      Expected{"dl1ddd-b.edi", 669, 669, 4, "OK1AAA"},
-                                     Expected{"dl1eee.edi", 891, 891, 3, "OK1AAA"}}) {
+                                     Expected{"dl1eee.edi", 1114, 891, 4, "OK1AAA"}}) {
         const StationCheck* station = stationOf(check, expected.file);
         ASSERT_NE(station, nullptr) << expected.file;
         EXPECT_EQ(station->checkedPoints, expected.checked) << expected.file;
@@ -311,60 +317,63 @@ TEST(Scoring, OnlyConfirmedAndUncheckedKeepTheirPoints) {
     }
 }
 
-struct BandCase {
-    const char* name;
-    const char* pband;
-    const char* band;  // "" for none
-};
-
-class Bands : public ::testing::TestWithParam<BandCase> {};
-
-TEST_P(Bands, AreReadLeniently) {
-    const auto band = recognisedBand(GetParam().pband);
-    EXPECT_EQ(band.value_or(""), GetParam().band);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    PBand, Bands,
-    ::testing::Values(BandCase{"Megahertz", "144 MHz", "144 MHz"},
-                      BandCase{"UpperEnd", "145 MHz", "144 MHz"},
-                      BandCase{"BareNumber", "144", "144 MHz"},
-                      BandCase{"Wavelength", "2m", "144 MHz"},
-                      BandCase{"WavelengthWithBlank", "2 M", "144 MHz"},
-                      BandCase{"SeventyCm", "70cm", "432 MHz"},
-                      BandCase{"FourThirtyFive", "435 MHz", "432 MHz"},
-                      BandCase{"GigahertzWithComma", "1,3 GHz", "1.3 GHz"},
-                      BandCase{"TwelveNinetySix", "1296", "1.3 GHz"},
-                      BandCase{"TwentyThreeCm", "23cm", "1.3 GHz"},
-                      BandCase{"SixMetres", "50 MHz", "50 MHz"},
-                      BandCase{"BareTenIsGigahertz", "10", "10 GHz"},
-                      BandCase{"TwentyFourGigahertz", "24 GHz", "24 GHz"},
-                      BandCase{"TwoMetresIsNoHertz", "2", ""},
-                      BandCase{"Text", "two metres", ""},
-                      BandCase{"Empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST(ReadContestLog, NamesWhatMakesALogUncheckable) {
-    const std::vector<std::string_view> noCall{"[REG1TEST;1]", "PWWLo=JO50LL", "PBand=144 MHz"};
-    const auto read = readContestLog("x.edi", noCall);
-    ASSERT_TRUE(std::holds_alternative<std::string>(read));
-    EXPECT_EQ(std::get<std::string>(read), "names no station (PCall)");
+    EXPECT_EQ(std::get<std::string>(readContestLog("x.edi", "[REG1TEST;1]\nPWWLo=JO50LL\nPBand=144 MHz\n")),
+              "names no station (PCall)");
+    EXPECT_EQ(std::get<std::string>(readContestLog("y.edi", "[REG1TEST;1]\nPCall=OK1AAA\n")),
+              "names no band (PBand)");
 
-    const std::vector<std::string_view> noBand{"[REG1TEST;1]", "PCall=OK1AAA"};
-    EXPECT_EQ(std::get<std::string>(readContestLog("y.edi", noBand)), "names no band (PBand)");
-
-    const std::vector<std::string_view> unknownBand{
-        "[REG1TEST;1]", "PCall=ok1aaa ", "PBand= Band X", "[QSORecords;2]",
-        "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;", "not a contact"};
-    const auto log = std::get<ContestLog>(readContestLog("z.edi", unknownBand));
+    const auto log = std::get<ContestLog>(readContestLog(
+        "z.edi", "[REG1TEST;1]\nPCall=ok1aaa \nPBand= Band X\n[QSORecords;2]\n"
+                 "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;\nnot a contact\n"));
     EXPECT_EQ(log.call, "ok1aaa");
     EXPECT_EQ(log.bandKey, "BAND X");
+    EXPECT_EQ(log.bandHz, 0);
     EXPECT_EQ(log.claimedTotal, 112);  // no CQSOP: the contacts' points
     ASSERT_EQ(log.contacts.size(), 1u);
     EXPECT_EQ(log.contacts[0].line, 5u);
     EXPECT_EQ(log.contacts[0].iaruPoints, 0);  // no PWWLo
     ASSERT_EQ(log.problems.size(), 1u);
     EXPECT_EQ(log.problems[0].line, 6u);
+}
+
+// Logs from other programs: a byte-order mark, CR alone at each line's end, blanks around values.
+TEST(ReadContestLog, ReadsLinesAsTheProgramsEndThem) {
+    const auto log = std::get<ContestLog>(readContestLog(
+        "cr.edi", "\xEF\xBB\xBF[REG1TEST;1]\rPCall= OK1AAA\rPWWLo=JO50LL\rPBand=2 m\r"
+                  "[QSORecords;1]\r260704;1400; OK1BBB ;1;59;001;59;001;;JO51LL;112;;;;\r"
+                  "[END;OK1AAA]"));
+    EXPECT_EQ(log.call, "OK1AAA");
+    EXPECT_EQ(log.bandKey, "144 MHz");
+    ASSERT_EQ(log.contacts.size(), 1u);
+    EXPECT_EQ(log.contacts[0].line, 6u);
+    EXPECT_EQ(log.contacts[0].call(), "OK1BBB");
+    EXPECT_EQ(log.contacts[0].iaruPoints, 112);  // JO50LL to JO51LL: 1 degree, 111.2 km
+    EXPECT_TRUE(log.problems.empty());
+}
+
+// A claimed sum too large to hold is no total at all, rather than a wrong one.
+TEST(ReadContestLog, ClaimsTooLargeToHoldGiveNoTotal) {
+    const auto log = std::get<ContestLog>(readContestLog(
+        "big.edi", "[REG1TEST;1]\nPCall=OK1AAA\nPWWLo=JO50LL\nPBand=144\n[QSORecords;2]\n"
+                   "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;9223372036854775807;;;;\n"
+                   "260704;1401;OK1CCC;1;59;002;59;001;;JO51LL;1;;;;\n"));
+    EXPECT_FALSE(log.claimedTotal.has_value());
+}
+
+// Bands come out lowest first whatever their names, unknown ones last.
+TEST(CheckContest, OrdersBandsByFrequency) {
+    std::vector<ContestLog> logs;
+    for (const char* band : {"Band X", "1,3 GHz", "432", "2m", "50 MHz"}) {
+        logs.push_back(std::get<ContestLog>(readContestLog(
+            "a.edi", std::string("[REG1TEST;1]\nPCall=OK1AAA\nPBand=") + band + "\n")));
+    }
+    const ContestCheck check = checkContest(std::move(logs));
+    std::vector<std::string> keys;
+    for (const BandCheck& band : check.bands) {
+        keys.push_back(band.bandKey);
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"50 MHz", "144 MHz", "432 MHz", "1,3 GHz", "BAND X"}));
 }
 
 }  // namespace

@@ -10,9 +10,12 @@ namespace {
 
 // A 432 MHz contest of three stations, worked by hand: JO50LL and JO54LL are 4 degrees apart on
 // one meridian, 444.8 km, 445 points; JO50LL to itself 0 km, 1 point.
-ContestLog logOf(const char* file, std::vector<std::string> lines) {
-    const std::vector<std::string_view> views(lines.begin(), lines.end());
-    return std::get<ContestLog>(readContestLog(file, views));
+ContestLog logOf(const char* file, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + "\r\n";
+    }
+    return std::get<ContestLog>(readContestLog(file, text));
 }
 
 ContestCheck reportContest() {
