@@ -538,6 +538,8 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
                 namesCall = !value.empty();
             } else if (line.key == "PWWLo") {
                 log.locator = value;
+            } else if (line.key == "TName") {
+                log.contestName = value;
             } else if (line.key == "PSect") {
                 log.section = value;
             } else if (line.key == "PBand") {

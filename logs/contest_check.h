@@ -66,6 +66,7 @@ struct LineProblem {
 /// A received log as the check needs it.
 struct ContestLog {
     std::string fileName;  ///< as the caller names it; orders two logs of one station and band
+    std::string contestName;  ///< TName
     std::string call;      ///< PCall
     std::string locator;   ///< PWWLo
     std::string section;   ///< PSect
