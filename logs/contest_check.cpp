@@ -4,10 +4,10 @@
 #include <charconv>
 #include <climits>
 #include <cstdint>
-#include <map>
-#include <set>
+#include <cstdlib>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "logs/contest_band.h"
@@ -22,6 +22,10 @@ constexpr std::string_view PORTABLE_SUFFIXES[] = {"/P", "/M", "/A"};  // compare
 constexpr std::size_t LONGEST_SIMILAR_CALL = 32;  // longer texts are no calls worth comparing
 constexpr std::size_t BUSTED_CHARACTERS = 2;      // a busted call is this many edits off at most
 constexpr long MINUTES_PER_DAY = 24 * 60;
+
+/// Calls without suffix, as the check counts them across all bands.
+using CallCounts = std::unordered_map<std::string, std::size_t>;
+using CallSet = std::unordered_set<std::string>;
 
 using logtext::sameText;
 using logtext::trimmed;
@@ -38,10 +42,13 @@ std::string_view withoutSuffix(std::string_view call) {
 }
 
 std::optional<long> wholeNumber(std::string_view text) {
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < 0) {
+    constexpr std::size_t MOST_DIGITS = 18;  // any 18 digits fit in 63 bits
+    if (!logtext::allDigits(text) || text.size() > MOST_DIGITS) {
         return std::nullopt;
+    }
+    long value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
     }
     return value;
 }
@@ -140,6 +147,8 @@ struct BandIndex {
     std::vector<ContactRef> everyContact;
     std::unordered_map<std::string_view, std::uint32_t> numbers;  // views into the calls above
     std::vector<std::size_t> firstStationOf;  // by number: the first station with that call
+    // Per station, by time: its contacts with calls that sent no log, where a busted call hides.
+    std::vector<std::vector<ContactRef>> withoutLog;
 
     explicit BandIndex(const std::vector<StationCheck>& band) : stations(band) {
         for (const StationCheck& station : stations) {
@@ -171,6 +180,16 @@ struct BandIndex {
         firstStationOf.assign(numbers.size(), NO_STATION);
         for (std::size_t s = stations.size(); s-- > 0;) {
             firstStationOf[stationCallIds[s]] = s;
+        }
+        for (const std::vector<ContactRef>& refs : byCall) {
+            std::vector<ContactRef> unlogged;
+            for (const ContactRef& ref : refs) {
+                if (firstStationOf[ref.call] == NO_STATION) {
+                    unlogged.push_back({0, ref.minute, ref.station, ref.contact});
+                }
+            }
+            std::sort(unlogged.begin(), unlogged.end());
+            withoutLog.push_back(std::move(unlogged));
         }
     }
 
@@ -207,6 +226,11 @@ struct BandIndex {
     /// The contacts of `station` with the call numbered `id`, suffixes aside.
     std::span<const ContactRef> contactsWith(std::size_t station, std::uint32_t id) const {
         return withCall(byCall[station], id, LONG_MIN, LONG_MAX);
+    }
+
+    /// The contacts of `station` with calls that sent no log, between two times, both included.
+    std::span<const ContactRef> withoutLogWithin(std::size_t station, long from, long to) const {
+        return withCall(withoutLog[station], 0, from, to);
     }
 
     /// Every contact of the band with the call numbered `id` between two times, both included.
@@ -274,23 +298,27 @@ void judgeCopy(ContactCheck& check, const LoggedContact& contact, const ContestL
 std::optional<std::uint32_t> bustedByOther(const BandIndex& band, std::size_t other,
                                            const LoggedContact& contact, const std::string& ownCall,
                                            long windowMinutes) {
+    if (!contact.minutes) {
+        return std::nullopt;
+    }
     std::optional<std::uint32_t> found;
     std::tuple<std::size_t, long, std::size_t> foundKey{};
     const std::string_view ownWithoutSuffix = withoutSuffix(ownCall);
-    const std::vector<LoggedContact>& theirContacts = band.stations[other].log.contacts;
-    for (std::uint32_t c = 0; c < theirContacts.size(); ++c) {
-        const LoggedContact& theirs = theirContacts[c];
-        const auto apart = minutesApart(contact, theirs);
-        if (!apart || *apart > windowMinutes ||
-            !sameNumber(contact.receivedNumber(), theirs.sentNumber())) {
+    for (const BandIndex::ContactRef& ref :
+         band.withoutLogWithin(other, *contact.minutes - windowMinutes,
+                               *contact.minutes + windowMinutes)) {
+        const std::uint32_t c = ref.contact;
+        const LoggedContact& theirs = band.stations[other].log.contacts[c];
+        const long apart = *minutesApart(contact, theirs);
+        if (!sameNumber(contact.receivedNumber(), theirs.sentNumber())) {
             continue;
         }
         const std::string& logged = band.calls[other][c];
         const std::size_t distance = editDistance(withoutSuffix(logged), ownWithoutSuffix);
-        if (distance == 0 || distance > BUSTED_CHARACTERS || band.stationOf(logged) != NO_STATION) {
+        if (distance == 0 || distance > BUSTED_CHARACTERS) {
             continue;
         }
-        const std::tuple key{distance, *apart, theirs.line};
+        const std::tuple key{distance, apart, theirs.line};
         if (!found || key < foundKey) {
             found = c;
             foundKey = key;
@@ -301,8 +329,8 @@ std::optional<std::uint32_t> bustedByOther(const BandIndex& band, std::size_t ot
 
 /// Checks one contact of `station` against the band.
 ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_t index,
-                          long windowMinutes, const std::map<std::string, std::size_t>& counts,
-                          const std::set<std::string, std::less<>>& callsWithLogs) {
+                          long windowMinutes, const CallCounts& counts,
+                          const CallSet& callsWithLogs) {
     const ContestLog& log = band.stations[station].log;
     const LoggedContact& contact = log.contacts[index];
     const std::string& ownCall = band.stationCalls[station];
@@ -320,11 +348,15 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
             addNote(notes, joined({"calls compared without /P, /M, /A: the log is ",
                                    band.stations[other].log.call, "'s"}));
         }
+        // Read from the index alone: a contest's contacts are too many to visit each.
         for (const BandIndex::ContactRef& ref : band.contactsWith(other, ownId)) {
-            const LoggedContact& theirs = band.stations[other].log.contacts[ref.contact];
-            const auto apart = minutesApart(contact, theirs);
+            std::optional<long> apart;
+            if (contact.minutes && ref.minute != LONG_MIN) {
+                apart = std::abs(*contact.minutes - ref.minute);
+            }
+            // Contacts stand in line order, so the index also orders by line.
             const std::tuple key{!apart || *apart > windowMinutes, apart.value_or(0),
-                                 band.calls[other][ref.contact] != ownCall, theirs.line};
+                                 band.calls[other][ref.contact] != ownCall, ref.contact};
             if (!nearest || key < nearestKey) {
                 nearest = ref.contact;
                 nearestKey = key;
@@ -602,8 +634,8 @@ ContestCheck checkContest(std::vector<ContestLog> logs, long windowMinutes) {
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return bandOrder(a) < bandOrder(b); });
 
-    std::map<std::string, std::size_t> contactCounts;
-    std::set<std::string, std::less<>> callsWithLogs;
+    CallCounts contactCounts;
+    CallSet callsWithLogs;
     for (std::size_t position = 0; position < order.size(); ++position) {
         const std::size_t i = order[position];
         const bool later = position + 1 < order.size() &&
@@ -625,7 +657,8 @@ ContestCheck checkContest(std::vector<ContestLog> logs, long windowMinutes) {
         }
         callsWithLogs.insert(std::string(withoutSuffix(calls[i])));
         for (const LoggedContact& contact : logs[i].contacts) {
-            ++contactCounts[std::string(withoutSuffix(upperCase(contact.call())))];
+            const std::string call = upperCase(contact.call());
+            ++contactCounts[std::string(withoutSuffix(call))];
         }
         StationCheck station;
         station.log = std::move(logs[i]);
