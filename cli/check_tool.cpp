@@ -269,8 +269,8 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
     const auto options = parseCheckOptions(args, error);
     if (!options) {
         messages.say(error);
-        messages.write("Usage:");
-        messages.write(CHECK_USAGE.substr(CHECK_USAGE.find(' ')));
+        messages.write("Usage: ");
+        messages.write(CHECK_USAGE.substr(CHECK_USAGE.find_first_not_of(' ')));
         messages.write("Try 'velmoro-log --help' for more information.\n");
         return EXIT_USAGE;
     }
