@@ -82,7 +82,10 @@ std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> 
 }
 
 std::string named(std::string_view path) {
-    return "'" + escapedForTerminal(path) + "'";
+    std::string quote(1, '\'');
+    quote += escapedForTerminal(path);
+    quote += '\'';
+    return quote;
 }
 
 bool isEdiName(std::string_view name) {
@@ -234,7 +237,7 @@ bool writeReports(const std::string& folder, const check::ContestCheck& checked,
     }
     const std::string prefix = folder.ends_with('/') ? folder : folder + "/";
     const auto write = [&](const std::string& name, std::string_view bytes) {
-        if (const auto problem = writeWholeFile(prefix + name, bytes)) {
+        if (const auto problem = writeWholeFile(prefix + name, bytes, Sync::Later)) {
             messages.say("cannot write " + named(prefix + name) + ": " + *problem +
                          "; no further report written");
             return false;
@@ -257,7 +260,15 @@ bool writeReports(const std::string& folder, const check::ContestCheck& checked,
             return false;
         }
     }
-    return write(page, check::rankingPage(checked, title));
+    if (!write(page, check::rankingPage(checked, title))) {
+        return false;
+    }
+    // Synced once for all: a sync per report would cost more than the whole check.
+    if (const auto problem = syncFileSystem(folder)) {
+        messages.say("cannot write the reports in " + named(folder) + ": " + *problem);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
