@@ -32,7 +32,7 @@ constexpr long MOST_MINUTES = 24 * 60;  // a day: wider windows match nothing mo
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::size_t EDI_SIGNATURE_BYTES = 4096;  // room for a BOM and blank lines before it
 constexpr std::string_view NAMELESS_CONTEST = "contest";  // the folder when no log has a TName
-constexpr mode_t NEW_FOLDER_MODE = 0777;  // before the umask, as mkdir(1)
+constexpr mode_t NEW_FOLDER_MODE = 0777;                  // before the umask, as mkdir(1)
 
 struct CheckOptions {
     long minutes = check::DEFAULT_WINDOW_MINUTES;
@@ -106,8 +106,8 @@ std::vector<std::string> logFiles(const std::vector<std::string>& operands, Mess
             continue;
         }
         std::vector<std::string> names;
-        for (std::filesystem::directory_iterator entry(operand, error), end;
-             !error && entry != end; entry.increment(error)) {
+        for (std::filesystem::directory_iterator entry(operand, error), end; !error && entry != end;
+             entry.increment(error)) {
             const std::string name = entry->path().filename().native();
             std::error_code kindError;
             if (isEdiName(name) && !entry->is_directory(kindError)) {
@@ -136,8 +136,7 @@ std::vector<std::string> logFiles(const std::vector<std::string>& operands, Mess
 std::variant<std::string, std::string> readWholeFile(const std::string& path) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
-        return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                      std::strerror(errno));
+        return std::variant<std::string, std::string>(std::in_place_index<1>, std::strerror(errno));
     }
     std::string text;
     std::vector<char> block(READ_BLOCK_BYTES);
@@ -148,8 +147,7 @@ std::variant<std::string, std::string> readWholeFile(const std::string& path) {
     const int error = errno;
     std::fclose(in);
     if (failed) {
-        return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                      std::strerror(error));
+        return std::variant<std::string, std::string>(std::in_place_index<1>, std::strerror(error));
     }
     return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(text));
 }

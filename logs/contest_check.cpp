@@ -93,9 +93,8 @@ std::optional<long> minutesOf(std::string_view date, std::string_view time) {
     const long hour = *clock / 100;
     const long minute = *clock % 100;
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year < 2000 || month < 1 || month > 12 || day < 1 ||
-        day > DAYS_IN_MONTH[month - 1] || (month == 2 && day == 29 && !leap) || hour > 23 ||
-        minute > 59) {
+    if (year < 2000 || month < 1 || month > 12 || day < 1 || day > DAYS_IN_MONTH[month - 1] ||
+        (month == 2 && day == 29 && !leap) || hour > 23 || minute > 59) {
         return std::nullopt;
     }
     return daysSince2000(year, month, day) * MINUTES_PER_DAY + hour * 60 + minute;
@@ -218,8 +217,7 @@ struct BandIndex {
     static std::span<const ContactRef> withCall(const std::vector<ContactRef>& refs,
                                                 std::uint32_t id, long from, long to) {
         const auto first = std::lower_bound(refs.begin(), refs.end(), ContactRef{id, from, 0, 0});
-        const auto last =
-            std::upper_bound(first, refs.end(), ContactRef{id, to, NO_CALL, NO_CALL});
+        const auto last = std::upper_bound(first, refs.end(), ContactRef{id, to, NO_CALL, NO_CALL});
         return {first, last};
     }
 
@@ -304,9 +302,8 @@ std::optional<std::uint32_t> bustedByOther(const BandIndex& band, std::size_t ot
     std::optional<std::uint32_t> found;
     std::tuple<std::size_t, long, std::size_t> foundKey{};
     const std::string_view ownWithoutSuffix = withoutSuffix(ownCall);
-    for (const BandIndex::ContactRef& ref :
-         band.withoutLogWithin(other, *contact.minutes - windowMinutes,
-                               *contact.minutes + windowMinutes)) {
+    for (const BandIndex::ContactRef& ref : band.withoutLogWithin(
+             other, *contact.minutes - windowMinutes, *contact.minutes + windowMinutes)) {
         const std::uint32_t c = ref.contact;
         const LoggedContact& theirs = band.stations[other].log.contacts[c];
         const long apart = *minutesApart(contact, theirs);
@@ -366,8 +363,9 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
     const bool inWindow = nearest && !std::get<0>(nearestKey);
     // The other station may have busted our call: its contact then still confirms ours.
     const std::optional<std::uint32_t> bustedThere =
-        !inWindow && other != NO_STATION ? bustedByOther(band, other, contact, ownCall, windowMinutes)
-                                         : std::nullopt;
+        !inWindow && other != NO_STATION
+            ? bustedByOther(band, other, contact, ownCall, windowMinutes)
+            : std::nullopt;
 
     if (inWindow || bustedThere) {
         const ContestLog& otherLog = band.stations[other].log;
@@ -378,8 +376,8 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
         judgeCopy(check, contact, otherLog, theirs);
         std::string theirMistakes;
         if (bustedThere) {
-            addNote(theirMistakes, joined({otherLog.call, " logged this station as ",
-                                           theirs.call(), ", a busted call there"}));
+            addNote(theirMistakes, joined({otherLog.call, " logged this station as ", theirs.call(),
+                                           ", a busted call there"}));
         } else if (std::get<2>(nearestKey)) {
             addNote(notes, joined({otherLog.call, " logged this station as ", theirs.call()}));
         }
@@ -404,9 +402,8 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
         std::tuple<std::size_t, long, std::string_view, std::size_t> bustedKey{};
         const std::string_view workedWithoutSuffix = withoutSuffix(workedCall);
         if (contact.minutes) {
-            for (const BandIndex::ContactRef& ref :
-                 band.everyContactWith(ownId, *contact.minutes - windowMinutes,
-                                       *contact.minutes + windowMinutes)) {
+            for (const BandIndex::ContactRef& ref : band.everyContactWith(
+                     ownId, *contact.minutes - windowMinutes, *contact.minutes + windowMinutes)) {
                 if (ref.station == station || ref.station == other) {
                     continue;
                 }
@@ -434,22 +431,22 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
             check.otherStation = busted->station;
             check.otherLine = theirs.line;
             const std::size_t distance = std::get<0>(bustedKey);
-            check.reason =
-                other == NO_STATION
-                    ? joined({"no log from ", contact.call()})
-                    : joined({contact.call(), "'s log holds no contact with ", log.call,
-                              " at this time"});
-            check.reason += joined({"; ", bustedLog.call, " (", std::to_string(distance),
-                                    distance == 1 ? " character" : " characters",
-                                    " off) logged it at ", theirs.time(), " and sent ",
-                                    theirs.sentNumber()});
+            check.reason = other == NO_STATION
+                               ? joined({"no log from ", contact.call()})
+                               : joined({contact.call(), "'s log holds no contact with ", log.call,
+                                         " at this time"});
+            check.reason +=
+                joined({"; ", bustedLog.call, " (", std::to_string(distance),
+                        distance == 1 ? " character" : " characters", " off) logged it at ",
+                        theirs.time(), " and sent ", theirs.sentNumber()});
         } else if (nearest) {
             const LoggedContact& theirs = band.stations[other].log.contacts[*nearest];
             check.outcome = Outcome::TimeMismatch;
             check.otherStation = other;
             check.otherLine = theirs.line;
             const auto apart = minutesApart(contact, theirs);
-            check.reason = joined({band.stations[other].log.call, " logged it at ", clockOf(theirs)});
+            check.reason =
+                joined({band.stations[other].log.call, " logged it at ", clockOf(theirs)});
             check.reason += apart ? joined({", ", std::to_string(*apart), " minutes away (window ",
                                             std::to_string(windowMinutes), ")"})
                                   : std::string(", and the time of one of the two cannot be read");
@@ -465,11 +462,11 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
         } else {
             const std::string suffixFree(workedWithoutSuffix);
             const auto count = counts.find(suffixFree);
-            const bool unique = !callsWithLogs.contains(suffixFree) && count != counts.end() &&
-                                count->second == 1;
+            const bool unique =
+                !callsWithLogs.contains(suffixFree) && count != counts.end() && count->second == 1;
             check.outcome = unique ? Outcome::Unique : Outcome::Unchecked;
-            check.reason = joined({"no log from ", contact.call(),
-                                   unique ? ", and no other contact with it" : ""});
+            check.reason = joined(
+                {"no log from ", contact.call(), unique ? ", and no other contact with it" : ""});
         }
     }
     check.reason += notes;
@@ -584,8 +581,7 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
             LoggedContact contact;
             contact.line = logLine.number;
             contact.setFields({trimmed(line.fields[edi::Date]), trimmed(line.fields[edi::Time]),
-                               trimmed(line.fields[edi::Call]),
-                               trimmed(line.fields[edi::SentRst]),
+                               trimmed(line.fields[edi::Call]), trimmed(line.fields[edi::SentRst]),
                                trimmed(line.fields[edi::SentNumber]),
                                trimmed(line.fields[edi::ReceivedRst]),
                                trimmed(line.fields[edi::ReceivedNumber]),
@@ -628,8 +624,8 @@ ContestCheck checkContest(std::vector<ContestLog> logs, long windowMinutes) {
     // Known bands from the lowest, then the others by their text.
     const auto bandOrder = [&](std::size_t i) {
         return std::tuple<bool, std::int64_t, const std::string&, const std::string&,
-                          const std::string&>(logs[i].bandHz == 0, logs[i].bandHz,
-                                              logs[i].bandKey, calls[i], logs[i].fileName);
+                          const std::string&>(logs[i].bandHz == 0, logs[i].bandHz, logs[i].bandKey,
+                                              calls[i], logs[i].fileName);
     };
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return bandOrder(a) < bandOrder(b); });

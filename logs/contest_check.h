@@ -32,12 +32,12 @@ public:
     };
     static constexpr std::size_t FIELD_COUNT = 8;  ///< the members of Field
 
-    std::size_t line = 0;                ///< line number in the file, from 1
-    std::optional<long> minutes;         ///< date and time in minutes since 2000-01-01 00:00 UTC
+    std::size_t line = 0;         ///< line number in the file, from 1
+    std::optional<long> minutes;  ///< date and time in minutes since 2000-01-01 00:00 UTC
     std::optional<std::int64_t> claimedPoints;
-    bool duplicate = false;              ///< marked 'D' by the log
-    long hundredthsKm = 0;               ///< the contest distance, 0 when it cannot be scored
-    long iaruPoints = 0;                 ///< edi::scoreContact's points: 0 for a duplicate
+    bool duplicate = false;  ///< marked 'D' by the log
+    long hundredthsKm = 0;   ///< the contest distance, 0 when it cannot be scored
+    long iaruPoints = 0;     ///< edi::scoreContact's points: 0 for a duplicate
 
     /// Keeps the texts of the fields, in the order of Field.
     void setFields(const std::array<std::string_view, FIELD_COUNT>& fields);
@@ -65,13 +65,13 @@ struct LineProblem {
 
 /// A received log as the check needs it.
 struct ContestLog {
-    std::string fileName;  ///< as the caller names it; orders two logs of one station and band
+    std::string fileName;     ///< as the caller names it; orders two logs of one station and band
     std::string contestName;  ///< TName
-    std::string call;      ///< PCall
-    std::string locator;   ///< PWWLo
-    std::string section;   ///< PSect
-    std::string band;      ///< PBand as written
-    std::string bandKey;   ///< the band PBand names ("144 MHz"), or PBand upper-cased if unknown
+    std::string call;         ///< PCall
+    std::string locator;      ///< PWWLo
+    std::string section;      ///< PSect
+    std::string band;         ///< PBand as written
+    std::string bandKey;      ///< the band PBand names ("144 MHz"), or PBand upper-cased if unknown
     std::int64_t bandHz = 0;  ///< the lower edge of that band; 0 when PBand names none
     /// CQSOP when it is a whole number, else the sum of the contacts' claimed points; nothing
     /// when neither can be told.
@@ -107,8 +107,8 @@ inline constexpr std::size_t OUTCOME_COUNT = 8;  ///< the members of Outcome
 
 /// The outcomes in report order.
 inline constexpr std::array<Outcome, OUTCOME_COUNT> ALL_OUTCOMES{
-    Outcome::Confirmed,    Outcome::NotInLog,     Outcome::BustedCall, Outcome::WrongLocator,
-    Outcome::WrongNumber,  Outcome::TimeMismatch, Outcome::Unchecked,  Outcome::Unique};
+    Outcome::Confirmed,   Outcome::NotInLog,     Outcome::BustedCall, Outcome::WrongLocator,
+    Outcome::WrongNumber, Outcome::TimeMismatch, Outcome::Unchecked,  Outcome::Unique};
 
 /// The outcome's name as reports print it: "confirmed", "not in log", ...
 std::string_view outcomeName(Outcome outcome);
@@ -167,8 +167,9 @@ struct ContestCheck {
 inline constexpr long DEFAULT_WINDOW_MINUTES = 10;  ///< how far apart two logs' times may be
 
 /// Checks every log against every other of its band, within `windowMinutes` (0 or more) of each
-/// contact's time. Logs are grouped by band key, bands from the lowest; of two logs with one PCall (as written, case
-/// aside) for one band, the later by file name is checked and the other listed as left out.
+/// contact's time. Logs are grouped by band key, bands from the lowest; of two logs with one PCall
+/// (as written, case aside) for one band, the later by file name is checked and the other listed as
+/// left out.
 ContestCheck checkContest(std::vector<ContestLog> logs,
                           long windowMinutes = DEFAULT_WINDOW_MINUTES);
 

@@ -124,11 +124,10 @@ std::vector<std::string> rankingHeader() {
 
 std::vector<std::string> rankingRow(const BandCheck& band, const RankedStation& row) {
     const StationCheck& station = band.stations[row.station];
-    std::vector<std::string> cells{row.section, std::to_string(row.rank), station.log.call,
-                                   station.log.claimedTotal
-                                       ? std::to_string(*station.log.claimedTotal)
-                                       : std::string(),
-                                   std::to_string(station.checkedPoints)};
+    std::vector<std::string> cells{
+        row.section, std::to_string(row.rank), station.log.call,
+        station.log.claimedTotal ? std::to_string(*station.log.claimedTotal) : std::string(),
+        std::to_string(station.checkedPoints)};
     for (const Outcome outcome : ALL_OUTCOMES) {
         cells.push_back(std::to_string(station.outcomeCounts[static_cast<std::size_t>(outcome)]));
     }
@@ -195,16 +194,15 @@ std::string stationReport(const BandCheck& band, std::size_t station) {
         const LoggedContact& contact = checked.log.contacts[i];
         const ContactCheck& check = checked.contacts[i];
         const bool matched = check.otherStation != NO_STATION;
-        appendRow(out,
-                  {std::to_string(contact.line), contact.date(), contact.time(), contact.call(),
-                   contact.sentRst(), contact.sentNumber(), contact.receivedRst(),
-                   contact.receivedNumber(), contact.receivedWwl(),
-                   contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
-                   contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
-                   std::to_string(contact.iaruPoints), std::to_string(check.points),
-                   std::string(outcomeName(check.outcome)), check.reason,
-                   matched ? band.stations[check.otherStation].log.fileName : "",
-                   matched ? std::to_string(check.otherLine) : ""});
+        appendRow(out, {std::to_string(contact.line), contact.date(), contact.time(),
+                        contact.call(), contact.sentRst(), contact.sentNumber(),
+                        contact.receivedRst(), contact.receivedNumber(), contact.receivedWwl(),
+                        contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
+                        contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
+                        std::to_string(contact.iaruPoints), std::to_string(check.points),
+                        std::string(outcomeName(check.outcome)), check.reason,
+                        matched ? band.stations[check.otherStation].log.fileName : "",
+                        matched ? std::to_string(check.otherLine) : ""});
     }
     return out;
 }
@@ -219,8 +217,9 @@ std::string bandRanking(const BandCheck& band) {
 }
 
 std::string rankingPage(const ContestCheck& check, std::string_view title) {
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-                      htmlEscaped(title) + "</title>\n";
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+        htmlEscaped(title) + "</title>\n";
     out += PAGE_STYLE;
     out += "</head>\n<body>\n<h1>" + htmlEscaped(title) + "</h1>\n";
     const std::vector<std::string> header = rankingHeader();

@@ -61,16 +61,26 @@ ContestLog readLog(const TestLog& log) {
 
 const std::vector<TestLog>& smallContest() {
     static const std::vector<TestLog> logs{
-        {"ok1aaa.edi", "OK1AAA", "JO50LL", "SINGLE", "144 MHz", "1000",
+        {"ok1aaa.edi",
+         "OK1AAA",
+         "JO50LL",
+         "SINGLE",
+         "144 MHz",
+         "1000",
          {
              "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;N;;",
-             "260704;1405;OK1CCC;1;59;002;59;001;;JO52LL;223;;;;",    // /P left off
-             "260704;1415;DL1EEE;1;59;004;59;005;;JO54LL;445;;;;",    // E sent 001
+             "260704;1405;OK1CCC;1;59;002;59;001;;JO52LL;223;;;;",  // /P left off
+             "260704;1415;DL1EEE;1;59;004;59;005;;JO54LL;445;;;;",  // E sent 001
              "260704;1500;OK2ZZZ;1;59;005;59;012;;JO51LL;112;;;;",
              "260704;1520;SP9XYZ;1;59;006;59;033;;JO51LL;112;;;;",
-             "260704;1640;DL1DDD;1;59;007;59;004;;JO53LL;334;;;;",    // D logged 1630
+             "260704;1640;DL1DDD;1;59;007;59;004;;JO53LL;334;;;;",  // D logged 1630
          }},
-        {"ok1bbb.edi", "OK1BBB", "JO51LL", "SINGLE", "145 MHz", "336",
+        {"ok1bbb.edi",
+         "OK1BBB",
+         "JO51LL",
+         "SINGLE",
+         "145 MHz",
+         "336",
          {
              "260704;1400;OK1AAA;1;59;001;59;001;;JO50LL;112;;N;;",
              "260704;1420;DL1EEE;1;59;002;59;002;;JO54LK;334;;;;",    // E is JO54LL
@@ -78,25 +88,45 @@ const std::vector<TestLog>& smallContest() {
              "260704;1510;OK2ZZZ;1;59;004;59;015;;JO51LL;1;;;;",
              "260704;1610;DL1DDD;1;59;005;59;003;;JO53LL;223;;;;",
          }},
-        {"ok1ccc.edi", "OK1CCC/P", "JO52LL", "SINGLE", "2m", "0",
+        {"ok1ccc.edi",
+         "OK1CCC/P",
+         "JO52LL",
+         "SINGLE",
+         "2m",
+         "0",
          {
              "260704;1405;OK1AAA;1;59;001;59;002;;JO50LL;223;;;;",
              "260704;1441;OK1BBB;1;59;002;59;003;;JO51LL;112;;;;",
-             "260704;1450;DL1EEF;1;59;003;59;003;;JO54LL;223;;;;",    // DL1EEE busted
-             "260704;1520;DL1DDD;1;59;004;59;001;;JO53LL;112;;;;",    // only in D's old log
+             "260704;1450;DL1EEF;1;59;003;59;003;;JO54LL;223;;;;",  // DL1EEE busted
+             "260704;1520;DL1DDD;1;59;004;59;001;;JO53LL;112;;;;",  // only in D's old log
          }},
-        {"dl1ddd-a.edi", "DL1DDD", "JO53LL", "MULTI", "144", "112",
+        {"dl1ddd-a.edi",
+         "DL1DDD",
+         "JO53LL",
+         "MULTI",
+         "144",
+         "112",
          {
              "260704;1520;OK1CCC/P;1;59;001;59;004;;JO52LL;112;;;;",
          }},
-        {"dl1ddd-b.edi", "DL1DDD", "JO53LL", "MULTI", "144", "669",
+        {"dl1ddd-b.edi",
+         "DL1DDD",
+         "JO53LL",
+         "MULTI",
+         "144",
+         "669",
          {
              "260704;1600;DL1EEE;1;59;001;59;004;;JO54LL;112;;;;",
              "260704;1603;DL1EEE;1;59;002;59;004;;JO54LL;0;;;;D",
              "260704;1610;OK1BBB;1;59;003;59;005;;JO51LL;223;;;;",
              "260704;1630;OK1AAA;1;59;004;59;007;;JO50LL;334;;;;",
          }},
-        {"dl1eee.edi", "DL1EEE", "JO54LL", "MULTI", "2 m", "891",
+        {"dl1eee.edi",
+         "DL1EEE",
+         "JO54LL",
+         "MULTI",
+         "2 m",
+         "891",
          {
              "260704;1415;OK1AAA;1;59;001;59;004;;JO50LL;445;;;;",
              "260704;1420;OK1BBB;1;59;002;59;002;;JO51LL;334;;;;",
@@ -151,9 +181,10 @@ TEST_P(SmallContest, GivesEachContactItsOutcome) {
     ASSERT_NE(station, nullptr);
     const auto& contacts = station->log.contacts;
     const auto found = std::find_if(contacts.begin(), contacts.end(),
-                                     [&](const LoggedContact& c) { return c.line == param.line; });
+                                    [&](const LoggedContact& c) { return c.line == param.line; });
     ASSERT_NE(found, contacts.end());
-    const ContactCheck& result = station->contacts[static_cast<std::size_t>(found - contacts.begin())];
+    const ContactCheck& result =
+        station->contacts[static_cast<std::size_t>(found - contacts.begin())];
     EXPECT_EQ(outcomeName(result.outcome), outcomeName(param.outcome)) << result.reason;
     EXPECT_EQ(result.points, param.points);
     EXPECT_NE(result.reason.find(param.reasonPart), std::string::npos) << result.reason;
@@ -199,8 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "ok1bbb.edi", 12, "OK1BBB logged it at 260704 1430"},
         OutcomeCase{"BustedCall", "ok1ccc.edi", 12, Outcome::BustedCall, 0, "dl1eee.edi", 12,
                     "no log from DL1EEF; DL1EEE (1 character off) logged it at 1451 and sent 003"},
-        OutcomeCase{"RightWhileTheOtherBustedThisCall", "dl1eee.edi", 12, Outcome::Confirmed,
-                    223, "ok1ccc.edi", 12,
+        OutcomeCase{"RightWhileTheOtherBustedThisCall", "dl1eee.edi", 12, Outcome::Confirmed, 223,
+                    "ok1ccc.edi", 12,
                     "this station copied right; OK1CCC/P logged this station as DL1EEF, a busted "
                     "call there"},
         OutcomeCase{"NotInTheLaterLogOfTwo", "ok1ccc.edi", 13, Outcome::NotInLog, 0, "", 0,
@@ -208,9 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"ConfirmedBeforeTheDuplicate", "dl1ddd-b.edi", 10, Outcome::Confirmed, 112,
                     "dl1eee.edi", 13, ""},
         // The other side's copy belongs to the first contact: no "DL1EEE copied 001 for 002".
-        OutcomeCase{"DuplicateKeepsItsOutcomeWithNoPoints", "dl1ddd-b.edi", 11,
-                    Outcome::Confirmed, 0, "dl1eee.edi", 13,
-                    "both logs agree; a duplicate: 0 points"},
+        OutcomeCase{"DuplicateKeepsItsOutcomeWithNoPoints", "dl1ddd-b.edi", 11, Outcome::Confirmed,
+                    0, "dl1eee.edi", 13, "both logs agree; a duplicate: 0 points"},
         OutcomeCase{"NearestOfTwoInTheWindow", "dl1eee.edi", 13, Outcome::Confirmed, 112,
                     "dl1ddd-b.edi", 10, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -281,10 +311,20 @@ TEST(SmallContestTotals, TheEarlierLogOfTwoIsUsedWhenItsNameSortsLater) {
 // Times are compared across midnight and the window is a parameter.
 TEST(Window, CountsMinutesAcrossMidnightAndHonoursItsWidth) {
     const std::vector<TestLog> logs{
-        {"a.edi", "OK1AAA", "JO50LL", "", "432 MHz", "",
+        {"a.edi",
+         "OK1AAA",
+         "JO50LL",
+         "",
+         "432 MHz",
+         "",
          {"260704;2358;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;",
           "260705;0030;OK1BBB;1;59;002;59;002;;JO51LL;112;;;;"}},
-        {"b.edi", "OK1BBB", "JO51LL", "", "70cm", "",
+        {"b.edi",
+         "OK1BBB",
+         "JO51LL",
+         "",
+         "70cm",
+         "",
          {"260705;0003;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;",
           "260705;0045;OK1AAA;1;59;002;59;002;;JO50LL;112;;;;"}},
     };
@@ -301,8 +341,20 @@ TEST(Window, CountsMinutesAcrossMidnightAndHonoursItsWidth) {
 
 TEST(Window, ATimeThatCannotBeReadIsNeverConfirmed) {
     const std::vector<TestLog> logs{
-        {"a.edi", "OK1AAA", "JO50LL", "", "144", "", {"260230;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;"}},
-        {"b.edi", "OK1BBB", "JO51LL", "", "144", "", {"260228;1400;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;"}},
+        {"a.edi",
+         "OK1AAA",
+         "JO50LL",
+         "",
+         "144",
+         "",
+         {"260230;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;"}},
+        {"b.edi",
+         "OK1BBB",
+         "JO51LL",
+         "",
+         "144",
+         "",
+         {"260228;1400;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;"}},
     };
     const ContestCheck check = checkContest(readAll(logs));
     const ContactCheck& a = check.bands[0].stations[0].contacts[0];
@@ -318,14 +370,16 @@ TEST(Scoring, OnlyConfirmedAndUncheckedKeepTheirPoints) {
 }
 
 TEST(ReadContestLog, NamesWhatMakesALogUncheckable) {
-    EXPECT_EQ(std::get<std::string>(readContestLog("x.edi", "[REG1TEST;1]\nPWWLo=JO50LL\nPBand=144 MHz\n")),
+    EXPECT_EQ(std::get<std::string>(
+                  readContestLog("x.edi", "[REG1TEST;1]\nPWWLo=JO50LL\nPBand=144 MHz\n")),
               "names no station (PCall)");
     EXPECT_EQ(std::get<std::string>(readContestLog("y.edi", "[REG1TEST;1]\nPCall=OK1AAA\n")),
               "names no band (PBand)");
 
-    const auto log = std::get<ContestLog>(readContestLog(
-        "z.edi", "[REG1TEST;1]\nPCall=ok1aaa \nPBand= Band X\n[QSORecords;2]\n"
-                 "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;\nnot a contact\n"));
+    const auto log = std::get<ContestLog>(
+        readContestLog("z.edi",
+                       "[REG1TEST;1]\nPCall=ok1aaa \nPBand= Band X\n[QSORecords;2]\n"
+                       "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;\nnot a contact\n"));
     EXPECT_EQ(log.call, "ok1aaa");
     EXPECT_EQ(log.bandKey, "BAND X");
     EXPECT_EQ(log.bandHz, 0);
@@ -339,10 +393,11 @@ TEST(ReadContestLog, NamesWhatMakesALogUncheckable) {
 
 // Logs from other programs: a byte-order mark, CR alone at each line's end, blanks around values.
 TEST(ReadContestLog, ReadsLinesAsTheProgramsEndThem) {
-    const auto log = std::get<ContestLog>(readContestLog(
-        "cr.edi", "\xEF\xBB\xBF[REG1TEST;1]\rPCall= OK1AAA\rPWWLo=JO50LL\rPBand=2 m\r"
-                  "[QSORecords;1]\r260704;1400; OK1BBB ;1;59;001;59;001;;JO51LL;112;;;;\r"
-                  "[END;OK1AAA]"));
+    const auto log = std::get<ContestLog>(
+        readContestLog("cr.edi",
+                       "\xEF\xBB\xBF[REG1TEST;1]\rPCall= OK1AAA\rPWWLo=JO50LL\rPBand=2 m\r"
+                       "[QSORecords;1]\r260704;1400; OK1BBB ;1;59;001;59;001;;JO51LL;112;;;;\r"
+                       "[END;OK1AAA]"));
     EXPECT_EQ(log.call, "OK1AAA");
     EXPECT_EQ(log.bandKey, "144 MHz");
     ASSERT_EQ(log.contacts.size(), 1u);
@@ -354,10 +409,11 @@ TEST(ReadContestLog, ReadsLinesAsTheProgramsEndThem) {
 
 // A claimed sum too large to hold is no total at all, rather than a wrong one.
 TEST(ReadContestLog, ClaimsTooLargeToHoldGiveNoTotal) {
-    const auto log = std::get<ContestLog>(readContestLog(
-        "big.edi", "[REG1TEST;1]\nPCall=OK1AAA\nPWWLo=JO50LL\nPBand=144\n[QSORecords;2]\n"
-                   "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;9223372036854775807;;;;\n"
-                   "260704;1401;OK1CCC;1;59;002;59;001;;JO51LL;1;;;;\n"));
+    const auto log = std::get<ContestLog>(
+        readContestLog("big.edi",
+                       "[REG1TEST;1]\nPCall=OK1AAA\nPWWLo=JO50LL\nPBand=144\n[QSORecords;2]\n"
+                       "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;9223372036854775807;;;;\n"
+                       "260704;1401;OK1CCC;1;59;002;59;001;;JO51LL;1;;;;\n"));
     EXPECT_FALSE(log.claimedTotal.has_value());
 }
 
@@ -373,7 +429,8 @@ TEST(CheckContest, OrdersBandsByFrequency) {
     for (const BandCheck& band : check.bands) {
         keys.push_back(band.bandKey);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"50 MHz", "144 MHz", "432 MHz", "1,3 GHz", "BAND X"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"50 MHz", "144 MHz", "432 MHz", "1,3 GHz", "BAND X"}));
 }
 
 }  // namespace

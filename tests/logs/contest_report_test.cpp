@@ -21,8 +21,7 @@ ContestLog logOf(const char* file, const std::vector<std::string>& lines) {
 ContestCheck reportContest() {
     std::vector<ContestLog> logs;
     logs.push_back(logOf("x.edi", {"[REG1TEST;1]", "PCall=OK1AAA", "PWWLo=JO50LL", "PSect=single",
-                                   "PBand=432 MHz", "CQSOP=446", "[Remarks]", "[QSORecords;2]",
-                                   "",
+                                   "PBand=432 MHz", "CQSOP=446", "[Remarks]", "[QSORecords;2]", "",
                                    "260704;1400;DL1EEE;1;59;001;59;001;;JO54LL;445;;;;",
                                    "260704;1410;SP1\t<B>;1;59;002;59;007;;JO50LL;1;;;;"}));
     logs.push_back(logOf("y.edi", {"[REG1TEST;1]", "PCall=DL1EEE", "PWWLo=JO54LL", "PSect=Single",
@@ -50,14 +49,15 @@ TEST(StationReport, ListsEveryContactWithItsOutcomeAndEscapesTabs) {
 
 TEST(BandRanking, RanksBySectionThenCheckedPointsWithTiesSharingARank) {
     const ContestCheck check = reportContest();
-    EXPECT_EQ(bandRanking(check.bands[0]),
-              "section\trank\tcall\tclaimed\tchecked\tconfirmed\tnot in log\tbusted call\t"
-              "wrong locator\twrong number\ttime mismatch\tunchecked\tunique\tbest DX call\t"
-              "best DX WWL\tbest DX km\tfile\n"
-              "MULTI <SCRIPT>ALERT('&')</SCRIPT>\t1\tOK1ZZZ\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t\t"
-              "z.edi\n"
-              "SINGLE\t1\tDL1EEE\t445\t445\t1\t0\t0\t0\t0\t0\t0\t0\tOK1AAA\tJO50LL\t444.80\ty.edi\n"
-              "SINGLE\t1\tOK1AAA\t446\t445\t1\t0\t0\t0\t0\t0\t0\t1\tDL1EEE\tJO54LL\t444.80\tx.edi\n");
+    EXPECT_EQ(
+        bandRanking(check.bands[0]),
+        "section\trank\tcall\tclaimed\tchecked\tconfirmed\tnot in log\tbusted call\t"
+        "wrong locator\twrong number\ttime mismatch\tunchecked\tunique\tbest DX call\t"
+        "best DX WWL\tbest DX km\tfile\n"
+        "MULTI <SCRIPT>ALERT('&')</SCRIPT>\t1\tOK1ZZZ\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t\t"
+        "z.edi\n"
+        "SINGLE\t1\tDL1EEE\t445\t445\t1\t0\t0\t0\t0\t0\t0\t0\tOK1AAA\tJO50LL\t444.80\ty.edi\n"
+        "SINGLE\t1\tOK1AAA\t446\t445\t1\t0\t0\t0\t0\t0\t0\t1\tDL1EEE\tJO54LL\t444.80\tx.edi\n");
 }
 
 std::size_t occurrences(const std::string& text, std::string_view part) {
