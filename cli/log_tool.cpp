@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/argument_reader.h"
+#include "cli/check_tool.h"
 #include "cli/output.h"
 #include "core/text.h"
 #include "logs/adif_distance.h"
@@ -409,6 +410,9 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
 
 int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* outStream,
                std::FILE* err) {
+    if (!args.empty() && args[0] == "check") {
+        return runCheckTool(args.subspan(1), outStream, err);
+    }
     Output out(outStream);
     Messages messages(err, "velmoro-log");
     std::string error;
@@ -416,12 +420,15 @@ int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     if (!options) {
         messages.say(error);
         messages.write(USAGE);
+        messages.write(CHECK_USAGE);
         messages.write("Try 'velmoro-log --help' for more information.\n");
         return EXIT_USAGE;
     }
     if (options->help) {
         out.append(USAGE);
+        out.append(CHECK_USAGE);
         out.append(HELP);
+        out.append(CHECK_HELP);
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
     }
     if (options->version) {

@@ -103,7 +103,8 @@ std::optional<std::string> writeInto(const std::string& path, std::string_view b
     return std::nullopt;
 }
 
-std::optional<std::string> replaceWhole(const Destination& destination, std::string_view bytes) {
+std::optional<std::string> replaceWhole(const Destination& destination, std::string_view bytes,
+                                        Sync sync) {
     const std::size_t slash = destination.path.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : destination.path.substr(0, slash + 1);
@@ -122,7 +123,7 @@ std::optional<std::string> replaceWhole(const Destination& destination, std::str
         mode = NEW_FILE_MODE & ~mask;
     }
     int error = 0;
-    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || fsync(fd) != 0) {
+    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || (sync == Sync::Each && fsync(fd) != 0)) {
         error = errno;
     }
     if (close(fd) != 0 && error == 0) {
@@ -140,16 +141,27 @@ std::optional<std::string> replaceWhole(const Destination& destination, std::str
 
 }  // namespace
 
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes,
+                                          Sync sync) {
     std::string problem;
     const auto destination = followLinks(path, problem);
     if (!destination) {
         return problem;
     }
     if (!destination->exists || S_ISREG(destination->status.st_mode)) {
-        return replaceWhole(*destination, bytes);
+        return replaceWhole(*destination, bytes, sync);
     }
     return writeInto(destination->path, bytes);
+}
+
+std::optional<std::string> syncFileSystem(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        return reasonOf(errno);
+    }
+    const int error = syncfs(fd) == 0 ? 0 : errno;
+    close(fd);
+    return error == 0 ? std::nullopt : std::optional<std::string>(reasonOf(error));
 }
 
 }  // namespace velmoro::cli

@@ -9,12 +9,21 @@
 
 namespace velmoro::cli {
 
+/// When a whole file's bytes reach the disk: before it replaces the old file, or at a later
+/// syncFileSystem, for many files written together and synced once.
+enum class Sync { Each, Later };
+
 /// Writes `bytes` to the file `path` names, the path's bytes taken as they are (no text encoding
 /// between). A symbolic link is followed to the file it names. A regular file, or a name with no
 /// file yet, is written to a temporary file beside it that is renamed over it once complete and
 /// synced: a failure leaves the old file as it was, and a replaced file keeps its permissions. A
 /// FIFO, a device or any other kind of file is opened and written into directly. Returns the
 /// reason when the bytes could not all be written, such as "No space left on device".
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes,
+                                          Sync sync = Sync::Each);
+
+/// Writes to disk everything written on the file system that holds `folder`, as files written
+/// with Sync::Later need; returns the reason when that fails, such as "No space left on device".
+std::optional<std::string> syncFileSystem(const std::string& folder);
 
 }  // namespace velmoro::cli

@@ -1,0 +1,601 @@
+#include "logs/adif_to_edi.h"
+
+#include <array>
+#include <charconv>
+#include <chrono>
+
+#include "logs/log_text.h"
+
+namespace velmoro::convert {
+
+namespace {
+
+using logtext::allDigits;
+using logtext::sameText;
+using logtext::trimmed;
+using logtext::upperCase;
+
+constexpr std::int64_t SECONDS_PER_DAY = 86400;
+constexpr std::int64_t SECONDS_PER_HOUR = 3600;
+constexpr std::int64_t SECONDS_PER_MINUTE = 60;
+constexpr int HOURS_PER_DAY = 24;
+constexpr int MINUTES_PER_HOUR = 60;
+constexpr std::size_t SERIAL_DIGITS = 3;    // EDI's serial numbers: 001 and up
+constexpr std::size_t SQUARE_LENGTH = 4;    // a four-character square: the new-WWL multiplier
+constexpr std::size_t LISTED_RECORDS = 10;  // record numbers named in one message, the rest counted
+constexpr std::string_view NO_DXCC = "0";   // ADIF's DXCC for a station in no entity
+
+/// The value of digits that `text` is made of; nothing for anything else.
+std::optional<int> digitsValue(std::string_view text) {
+    if (!allDigits(text)) {
+        return std::nullopt;
+    }
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+/// Days since 1970-01-01 of a date that exists.
+std::optional<std::int64_t> dayNumber(int year, int month, int day) {
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) {
+        return std::nullopt;
+    }
+    return std::chrono::sys_days{date}.time_since_epoch().count();
+}
+
+/// A moment from digits of date and time, each already cut out; nothing when one is no number
+/// or the moment does not exist.
+std::optional<UtcSeconds> utcMoment(std::string_view year, std::string_view month,
+                                    std::string_view day, std::string_view hours,
+                                    std::string_view minutes, std::string_view seconds) {
+    const auto y = digitsValue(year);
+    const auto mo = digitsValue(month);
+    const auto d = digitsValue(day);
+    const auto h = digitsValue(hours);
+    const auto mi = digitsValue(minutes);
+    const auto s = seconds.empty() ? std::optional<int>(0) : digitsValue(seconds);
+    if (!y || !mo || !d || !h || !mi || !s || *h >= HOURS_PER_DAY || *mi >= MINUTES_PER_HOUR ||
+        *s >= MINUTES_PER_HOUR) {
+        return std::nullopt;
+    }
+    const auto days = dayNumber(*y, *mo, *d);
+    if (!days) {
+        return std::nullopt;
+    }
+    return *days * SECONDS_PER_DAY + *h * SECONDS_PER_HOUR + *mi * SECONDS_PER_MINUTE + *s;
+}
+
+/// A number with leading zeros up to `digits`.
+std::string padded(long value, std::size_t digits) {
+    std::string text = std::to_string(value);
+    text.insert(0, text.size() < digits ? digits - text.size() : 0, '0');
+    return text;
+}
+
+/// YYYYMMDD of the day a moment falls on.
+std::string dateText(UtcSeconds moment) {
+    const std::chrono::sys_seconds since{std::chrono::seconds{moment}};
+    const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(since)};
+    return padded(static_cast<int>(date.year()), 4) +
+           padded(static_cast<unsigned>(date.month()), 2) +
+           padded(static_cast<unsigned>(date.day()), 2);
+}
+
+std::string fieldText(const adif::Unit& record, std::string_view name) {
+    return std::string(trimmed(adif::fieldData(record, name).value_or(std::string_view())));
+}
+
+/// A value that EDI cannot carry in one field: a ';' or a line break.
+bool breaksALine(std::string_view value) {
+    return value.find_first_of(";\r\n") != std::string_view::npos;
+}
+
+/// The fields of a contact line, split at ';' (which no field holds).
+std::array<std::string_view, edi::CONTACT_FIELDS> splitFields(std::string_view line) {
+    std::array<std::string_view, edi::CONTACT_FIELDS> fields{};
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::size_t semicolon = line.find(';');
+        fields[i] = line.substr(0, semicolon);
+        if (semicolon == std::string_view::npos) {
+            break;
+        }
+        line.remove_prefix(semicolon + 1);
+    }
+    return fields;
+}
+
+std::string recordList(const std::vector<std::size_t>& records) {
+    std::string text;
+    for (std::size_t i = 0; i < records.size() && i < LISTED_RECORDS; ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(records[i]);
+    }
+    if (records.size() > LISTED_RECORDS) {
+        text += " and " + std::to_string(records.size() - LISTED_RECORDS) + " more";
+    }
+    return text;
+}
+
+/// The header keys of REG1TEST in the order the format lists them.
+constexpr std::array<std::string_view, 36> HEADER_KEYS{
+    "TName", "TDate", "PCall", "PWWLo", "PExch", "PAdr1", "PAdr2", "PSect", "PBand",
+    "PClub", "RName", "RCall", "RAdr1", "RAdr2", "RPoCo", "RCity", "RCoun", "RPhon",
+    "RHBBS", "MOpe1", "MOpe2", "STXEq", "SPowe", "SRXEq", "SAnte", "SAntH", "CQSOs",
+    "CQSOP", "CWWLs", "CWWLB", "CExcs", "CExcB", "CDXCs", "CDXCB", "CToSc", "CODXC"};
+
+bool isHeaderKey(std::string_view key) {
+    for (const std::string_view known : HEADER_KEYS) {
+        if (sameText(known, key)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::optional<UtcSeconds> readWindowTime(std::string_view text) {
+    // 2026-05-02T14:00Z or 2026-05-02T14:00:30Z
+    constexpr std::size_t SHORT_LENGTH = 17;
+    constexpr std::size_t LONG_LENGTH = 20;
+    if (text.size() != SHORT_LENGTH && text.size() != LONG_LENGTH) {
+        return std::nullopt;
+    }
+    const bool withSeconds = text.size() == LONG_LENGTH;
+    if (text[4] != '-' || text[7] != '-' || logtext::upper(text[10]) != 'T' || text[13] != ':' ||
+        (withSeconds && text[16] != ':') || logtext::upper(text.back()) != 'Z') {
+        return std::nullopt;
+    }
+    return utcMoment(text.substr(0, 4), text.substr(5, 2), text.substr(8, 2), text.substr(11, 2),
+                     text.substr(14, 2), withSeconds ? text.substr(17, 2) : std::string_view());
+}
+
+ContactTime contactTime(const adif::Unit& record) {
+    constexpr std::size_t DATE_LENGTH = 8;
+    ContactTime result;
+    const auto date = adif::fieldData(record, "QSO_DATE");
+    const auto time = adif::fieldData(record, "TIME_ON");
+    if (!date || trimmed(*date).empty()) {
+        result.problem = "no QSO_DATE";
+        return result;
+    }
+    if (!time || trimmed(*time).empty()) {
+        result.problem = "no TIME_ON";
+        return result;
+    }
+    const std::string_view day = trimmed(*date);
+    const std::string_view clock = trimmed(*time);
+    if (day.size() != DATE_LENGTH || !allDigits(day) ||
+        !utcMoment(day.substr(0, 4), day.substr(4, 2), day.substr(6, 2), "00", "00", "")) {
+        result.problem = "QSO_DATE '" + std::string(*date) + "' is no date YYYYMMDD";
+        return result;
+    }
+    if (clock.size() == 4 || clock.size() == 6) {
+        result.moment = utcMoment(day.substr(0, 4), day.substr(4, 2), day.substr(6, 2),
+                                  clock.substr(0, 2), clock.substr(2, 2), clock.substr(4));
+    }
+    if (!result.moment) {
+        result.problem = "TIME_ON '" + std::string(*time) + "' is no time HHMM or HHMMSS";
+    }
+    return result;
+}
+
+int ediModeCode(std::optional<std::string_view> mode, std::optional<std::string_view> submode) {
+    struct Code {
+        std::string_view mode;
+        int code;
+    };
+    static constexpr std::array<Code, 9> CODES{{{"SSB", 1},
+                                                {"USB", 1},
+                                                {"LSB", 1},
+                                                {"CW", 2},
+                                                {"AM", 5},
+                                                {"FM", 6},
+                                                {"RTTY", 7},
+                                                {"SSTV", 8},
+                                                {"ATV", 9}}};
+    const std::string_view given = trimmed(mode.value_or(std::string_view()));
+    const std::string_view sub = trimmed(submode.value_or(std::string_view()));
+    for (const Code& known : CODES) {
+        // USB and LSB are ADIF's submodes of SSB; some loggers write them as the mode
+        if (sameText(given, known.mode) || (sameText(given, "SSB") && sameText(sub, known.mode))) {
+            return known.code;
+        }
+    }
+    return 0;
+}
+
+std::string serialNumber(std::string_view text) {
+    std::string number(text);
+    if (allDigits(text) && text.size() < SERIAL_DIGITS) {
+        number.insert(0, SERIAL_DIGITS - text.size(), '0');
+    }
+    return number;
+}
+
+ContactFields readContactFields(const adif::Unit& record) {
+    ContactFields fields;
+    const ContactTime time = contactTime(record);
+    if (!time.moment) {
+        fields.error = time.problem;
+        return fields;
+    }
+    const std::string date = fieldText(record, "QSO_DATE");
+    const std::string clock = fieldText(record, "TIME_ON");
+    fields.date = date.substr(2);
+    fields.time = clock.substr(0, 4);
+    fields.call = fieldText(record, "CALL");
+    if (fields.call.empty()) {
+        fields.error = "no CALL";
+        return fields;
+    }
+
+    const auto mode = adif::fieldData(record, "MODE");
+    fields.mode = ediModeCode(mode, adif::fieldData(record, "SUBMODE"));
+    if (fields.mode == 0) {
+        fields.notes.push_back(mode && !trimmed(*mode).empty()
+                                   ? "MODE '" + std::string(trimmed(*mode)) + "' has no EDI code: 0"
+                                   : "no MODE: mode code 0");
+    }
+
+    fields.sentRst = fieldText(record, "RST_SENT");
+    std::string sent = fieldText(record, "STX");
+    if (sent.empty()) {
+        sent = fieldText(record, "STX_STRING");
+    }
+    fields.sentNumber = serialNumber(sent);
+    fields.receivedRst = fieldText(record, "RST_RCVD");
+    const std::string received = fieldText(record, "SRX");
+    const std::string receivedString = fieldText(record, "SRX_STRING");
+    if (!received.empty()) {
+        fields.receivedNumber = serialNumber(received);
+        if (serialNumber(receivedString) != fields.receivedNumber) {
+            fields.receivedExchange = receivedString;
+        }
+    } else if (allDigits(receivedString)) {
+        fields.receivedNumber = serialNumber(receivedString);
+    } else {
+        fields.receivedExchange = receivedString;
+    }
+
+    const std::string grid = fieldText(record, "GRIDSQUARE");
+    fields.receivedWwl =
+        grid.size() >= LOCATOR_LENGTH ? upperCase(grid.substr(0, LOCATOR_LENGTH)) : grid;
+    fields.dxcc = fieldText(record, "DXCC");
+
+    const std::pair<std::string_view, const std::string*> values[] = {
+        {"CALL", &fields.call},
+        {"RST_SENT", &fields.sentRst},
+        {"STX", &fields.sentNumber},
+        {"RST_RCVD", &fields.receivedRst},
+        {"SRX", &fields.receivedNumber},
+        {"SRX_STRING", &fields.receivedExchange},
+        {"GRIDSQUARE", &fields.receivedWwl}};
+    for (const auto& [name, value] : values) {
+        if (breaksALine(*value)) {
+            fields.error = std::string(name) + " '" + *value +
+                           "' holds a ';' or a line break, which an EDI field cannot hold";
+            return fields;
+        }
+    }
+    return fields;
+}
+
+bool ContactTally::isDuplicate(std::string_view call) const {
+    return calls_.contains(upperCase(call));
+}
+
+ContactMarks ContactTally::mark(std::string_view call, std::string_view exchange,
+                                std::string_view wwl, std::string_view dxcc, bool scored) {
+    ContactMarks marks;
+    marks.duplicate = !calls_.insert(upperCase(call)).second;
+    if (marks.duplicate || !scored) {
+        return marks;
+    }
+    if (!exchange.empty()) {
+        marks.newExchange = exchanges_.insert(upperCase(exchange)).second;
+    }
+    if (wwl.size() >= SQUARE_LENGTH) {
+        marks.newWwl = squares_.insert(upperCase(wwl.substr(0, SQUARE_LENGTH))).second;
+    }
+    if (!dxcc.empty() && dxcc != NO_DXCC) {
+        marks.newDxcc = dxccs_.insert(std::string(dxcc)).second;
+    }
+    return marks;
+}
+
+std::string firstFields(const ContactFields& fields) {
+    return fields.date + ';' + fields.time + ';' + fields.call + ';' + std::to_string(fields.mode) +
+           ';' + fields.sentRst + ';' + fields.sentNumber + ';' + fields.receivedRst + ';' +
+           fields.receivedNumber + ';' + fields.receivedExchange + ';' + fields.receivedWwl;
+}
+
+std::string contactLine(std::string_view firstFields, long points, const ContactMarks& marks) {
+    std::string line(firstFields);
+    line += ';';
+    line += std::to_string(points);
+    line += marks.newExchange ? ";N" : ";";
+    line += marks.newWwl ? ";N" : ";";
+    line += marks.newDxcc ? ";N" : ";";
+    line += marks.duplicate ? ";D" : ";";
+    return line;
+}
+
+std::optional<std::string_view> HeaderFile::value(std::string_view key) const {
+    for (auto entry = values.rbegin(); entry != values.rend(); ++entry) {
+        if (sameText(entry->first, key)) {
+            return entry->second;
+        }
+    }
+    return std::nullopt;
+}
+
+HeaderFile readHeaderFile(std::string_view text) {
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (text.starts_with(BYTE_ORDER_MARK)) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
+    HeaderFile header;
+    bool inRemarks = false;
+    std::size_t number = 0;
+    while (!text.empty()) {
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = text.substr(0, end);
+        std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        if (end != std::string_view::npos && text[end] == '\r' && next < text.size() &&
+            text[next] == '\n') {
+            ++next;
+        }
+        text.remove_prefix(next);
+        ++number;
+        const std::string where = "line " + std::to_string(number) + ": ";
+        if (line.starts_with('[')) {
+            if (sameText(line.substr(0, line.find(';')), "[REG1TEST") && number == 1) {
+                continue;
+            }
+            if (sameText(trimmed(line), "[Remarks]")) {
+                inRemarks = true;
+                continue;
+            }
+            header.problems.push_back(where + "'" + std::string(line) +
+                                      "' has no place in a header file");
+            continue;
+        }
+        if (inRemarks) {
+            header.remarks.emplace_back(line);
+            continue;
+        }
+        if (trimmed(line).empty()) {
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) {
+            header.problems.push_back(where + "'" + std::string(line) + "' is no KEY=VALUE line");
+            continue;
+        }
+        const std::string_view key = trimmed(line.substr(0, equals));
+        if (header.value(key)) {
+            header.problems.push_back(where + std::string(key) + " is given a second time");
+        }
+        header.values.emplace_back(key, trimmed(line.substr(equals + 1)));
+    }
+    return header;
+}
+
+EdiEntry::EdiEntry(HeaderFile header, EntryOverrides overrides, const ContestBand& band,
+                   TimeWindow window)
+    : header_(std::move(header)), overrides_(std::move(overrides)), band_(&band), window_(window) {
+    if (overrides_.call) {
+        call_ = Source{*overrides_.call, "--call"};
+    } else if (const auto call = header_.value("PCall"); call && !call->empty()) {
+        call_ = Source{std::string(*call), "PCall in the header file"};
+    }
+    if (overrides_.locator) {
+        locator_ = Source{*overrides_.locator, "--locator"};
+    } else if (const auto locator = header_.value("PWWLo"); locator && !locator->empty()) {
+        locator_ = Source{std::string(*locator), "PWWLo in the header file"};
+    }
+}
+
+void EdiEntry::add(const adif::Unit& record, std::size_t recordNumber) {
+    const RecordBand band = recordBand(record);
+    if (!band.problem.empty()) {
+        messages_.push_back({recordNumber, true, band.problem + ": the band cannot be told"});
+        return;
+    }
+    if (band.band != band_) {
+        ++otherBand_;
+        return;
+    }
+    const ContactTime time = contactTime(record);
+    if (!time.moment) {
+        messages_.push_back({recordNumber, true, time.problem});
+        return;
+    }
+    if (!window_.contains(*time.moment)) {
+        ++outsideWindow_;
+        return;
+    }
+    ContactFields fields = readContactFields(record);
+    if (!fields.error.empty()) {
+        messages_.push_back({recordNumber, true, fields.error});
+        return;
+    }
+    for (std::string& note : fields.notes) {
+        messages_.push_back({recordNumber, false, std::move(note)});
+    }
+
+    const std::string where = " of record " + std::to_string(recordNumber);
+    if (!call_) {
+        if (const std::string station = fieldText(record, "STATION_CALLSIGN"); !station.empty()) {
+            call_ = Source{station, "STATION_CALLSIGN" + where};
+        } else if (const std::string op = fieldText(record, "OPERATOR"); !op.empty()) {
+            call_ = Source{op, "OPERATOR" + where};
+        }
+    }
+    if (const std::string own = fieldText(record, "MY_GRIDSQUARE"); !own.empty()) {
+        if (!locator_) {
+            locator_ = Source{upperCase(own.substr(0, LOCATOR_LENGTH)), "MY_GRIDSQUARE" + where};
+        } else {
+            const std::size_t compared = std::min(own.size(), LOCATOR_LENGTH);
+            if (own.size() < SQUARE_LENGTH ||
+                !sameText(own.substr(0, compared),
+                          std::string_view(locator_->value).substr(0, compared))) {
+                otherLocators_.push_back(recordNumber);
+                messages_.push_back({recordNumber, true,
+                                     "MY_GRIDSQUARE '" + own + "' is not the entry's locator " +
+                                         locator_->value + " (" + locator_->from + ")"});
+            }
+        }
+    }
+
+    const std::string date = fieldText(record, "QSO_DATE");
+    if (firstDate_.empty() || date < firstDate_) {
+        firstDate_ = date;
+    }
+    if (date > lastDate_) {
+        lastDate_ = date;
+    }
+    contacts_.push_back({firstFields(fields), std::move(fields.dxcc), recordNumber});
+}
+
+EntryResult EdiEntry::finish(std::string_view endText) const {
+    EntryResult result;
+    result.messages = messages_;
+    result.totals.otherBand = otherBand_;
+    result.totals.outsideWindow = outsideWindow_;
+
+    std::optional<GridPosition> own;
+    if (!call_ || call_->value.empty()) {
+        result.errors.push_back(
+            "no station call: give --call, PCall= in the --header file, or STATION_CALLSIGN in the "
+            "log");
+    }
+    if (!locator_) {
+        result.errors.push_back(
+            "no own locator: give --locator, PWWLo= in the --header file, or MY_GRIDSQUARE in the "
+            "log");
+    } else if (locator_->value.size() != LOCATOR_LENGTH ||
+               !(own = logtext::locatorCentre(locator_->value))) {
+        result.errors.push_back("own locator '" + locator_->value + "' (" + locator_->from +
+                                ") is no six-character locator: give one with --locator");
+    }
+    if (!otherLocators_.empty()) {
+        result.errors.push_back(std::to_string(otherLocators_.size()) +
+                                " contacts made from another locator than " + locator_->value +
+                                " (records " + recordList(otherLocators_) +
+                                "): a contest entry has one location");
+    }
+    for (const std::optional<std::string>* value :
+         {&overrides_.call, &overrides_.locator, &overrides_.contest, &overrides_.section}) {
+        if (*value && (*value)->find_first_of("\r\n") != std::string::npos) {
+            result.errors.push_back("an option value holds a line break: '" + **value + "'");
+        }
+    }
+    if (!result.errors.empty()) {
+        return result;
+    }
+
+    ContactTally tally;
+    std::string lines;
+    long bestHundredthsKm = -1;
+    std::vector<RecordMessage> scoring;
+    for (const Stored& contact : contacts_) {
+        const auto fields = splitFields(contact.firstFields);
+        const std::string_view call = fields[edi::Call];
+        const std::string_view wwl = fields[edi::ReceivedWwl];
+        const bool duplicate = tally.isDuplicate(call);
+        const edi::Score score = edi::scoreContact(own, wwl, duplicate);
+        const ContactMarks marks =
+            tally.mark(call, fields[edi::ReceivedExchange], wwl, contact.dxcc, score.scored);
+        if (duplicate) {
+            scoring.push_back({contact.record, false,
+                               "a repeat of " + std::string(call) + " on this band: D, 0 points"});
+        } else if (!score.note.empty()) {
+            scoring.push_back({contact.record, false,
+                               "WWL '" + std::string(wwl) + "': " + score.note + ", 0 points"});
+        }
+        lines += contactLine(contact.firstFields, score.points, marks);
+        lines += "\r\n";
+        result.totals.points += score.points;
+        if (score.points > 0) {
+            ++result.totals.validContacts;
+            if (score.hundredthsKm > bestHundredthsKm) {
+                bestHundredthsKm = score.hundredthsKm;
+                result.totals.bestDx =
+                    std::string(call) + ';' + std::string(wwl) + ';' + std::to_string(score.points);
+            }
+        }
+    }
+    result.totals.contacts = contacts_.size();
+    result.totals.squares = tally.squares();
+    result.totals.exchanges = tally.exchanges();
+    result.totals.dxccs = tally.dxccs();
+    result.messages.insert(result.messages.end(), scoring.begin(), scoring.end());
+    std::stable_sort(
+        result.messages.begin(), result.messages.end(),
+        [](const RecordMessage& a, const RecordMessage& b) { return a.record < b.record; });
+
+    std::string date;
+    const std::string start = window_.from ? dateText(*window_.from) : firstDate_;
+    const std::string end = window_.to ? dateText(*window_.to - 1) : lastDate_;
+    if (!start.empty() && !end.empty()) {
+        date = start + ';' + end;
+    } else {
+        date = std::string(header_.value("TDate").value_or(std::string_view()));
+    }
+    std::string pband(band_->pband);
+    if (const auto given = header_.value("PBand"); given && findBand(*given) == band_) {
+        pband = *given;
+    }
+    const EntryTotals& totals = result.totals;
+    const std::pair<std::string_view, std::string> computed[] = {
+        {"TName", overrides_.contest ? *overrides_.contest
+                                     : std::string(header_.value("TName").value_or(""))},
+        {"TDate", date},
+        {"PCall", call_->value},
+        {"PWWLo", upperCase(locator_->value)},
+        {"PSect", overrides_.section ? *overrides_.section
+                                     : std::string(header_.value("PSect").value_or(""))},
+        {"PBand", pband},
+        {"CQSOs", std::to_string(totals.validContacts) + ";1"},
+        {"CQSOP", std::to_string(totals.points)},
+        {"CWWLs", std::to_string(totals.squares) + ";0;1"},
+        {"CWWLB", "0"},
+        {"CExcs", std::to_string(totals.exchanges) + ";0;1"},
+        {"CExcB", "0"},
+        {"CDXCs", std::to_string(totals.dxccs) + ";0;1"},
+        {"CDXCB", "0"},
+        {"CToSc", std::to_string(totals.points)},
+        {"CODXC", totals.bestDx},
+    };
+
+    std::string& text = result.text;
+    text = "[REG1TEST;1]\r\n";
+    for (const std::string_view key : HEADER_KEYS) {
+        std::string value(header_.value(key).value_or(std::string_view()));
+        for (const auto& [name, figure] : computed) {
+            if (name == key) {
+                value = figure;
+            }
+        }
+        text += std::string(key) + '=' + value + "\r\n";
+    }
+    for (const auto& [key, value] : header_.values) {
+        if (!isHeaderKey(key)) {
+            text += key + '=' + value + "\r\n";
+        }
+    }
+    text += "[Remarks]\r\n";
+    for (const std::string& remark : header_.remarks) {
+        text += remark + "\r\n";
+    }
+    text += "[QSORecords;" + std::to_string(contacts_.size()) + "]\r\n";
+    text += lines;
+    text += "[END;" + std::string(endText) + "]\r\n";
+    return result;
+}
+
+}  // namespace velmoro::convert

@@ -1,0 +1,176 @@
+// Checking a whole VHF/UHF contest: every received EDI log against every other of its band. A
+// contact counts when the other station logged it too, about the same time, with the calls,
+// numbers and locator each side copied; every contact gets one outcome and the reason for it.
+// Pure: no clock, no files, and the same logs in any order give the same result.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace velmoro::check {
+
+/// A contact as the check needs it. Its texts are the log's fields without blanks around them,
+/// kept together in one string, since a contest holds hundreds of thousands of contacts.
+class LoggedContact {
+public:
+    enum Field : std::size_t {
+        Date,  ///< YYMMDD as written
+        Time,  ///< HHMM as written
+        Call,
+        SentRst,
+        SentNumber,
+        ReceivedRst,
+        ReceivedNumber,
+        ReceivedWwl,
+    };
+    static constexpr std::size_t FIELD_COUNT = 8;  ///< the members of Field
+
+    std::size_t line = 0;         ///< line number in the file, from 1
+    std::optional<long> minutes;  ///< date and time in minutes since 2000-01-01 00:00 UTC
+    std::optional<std::int64_t> claimedPoints;
+    bool duplicate = false;  ///< marked 'D' by the log
+    long hundredthsKm = 0;   ///< the contest distance, 0 when it cannot be scored
+    long iaruPoints = 0;     ///< edi::scoreContact's points: 0 for a duplicate
+
+    /// Keeps the texts of the fields, in the order of Field.
+    void setFields(const std::array<std::string_view, FIELD_COUNT>& fields);
+    std::string_view field(Field which) const;
+
+    std::string_view date() const { return field(Date); }
+    std::string_view time() const { return field(Time); }
+    std::string_view call() const { return field(Call); }
+    std::string_view sentRst() const { return field(SentRst); }
+    std::string_view sentNumber() const { return field(SentNumber); }
+    std::string_view receivedRst() const { return field(ReceivedRst); }
+    std::string_view receivedNumber() const { return field(ReceivedNumber); }
+    std::string_view receivedWwl() const { return field(ReceivedWwl); }
+
+private:
+    std::string text_;
+    std::array<std::uint32_t, FIELD_COUNT> ends_{};  ///< where each field ends in text_
+};
+
+/// A line of a log that the check could not use, and why.
+struct LineProblem {
+    std::size_t line = 0;
+    std::string problem;
+};
+
+/// A received log as the check needs it.
+struct ContestLog {
+    std::string fileName;     ///< as the caller names it; orders two logs of one station and band
+    std::string contestName;  ///< TName
+    std::string call;         ///< PCall
+    std::string locator;      ///< PWWLo
+    std::string section;      ///< PSect
+    std::string band;         ///< PBand as written
+    std::string bandKey;      ///< the band PBand names ("144 MHz"), or PBand upper-cased if unknown
+    std::int64_t bandHz = 0;  ///< the lower edge of that band; 0 when PBand names none
+    /// CQSOP when it is a whole number, else the sum of the contacts' claimed points; nothing
+    /// when neither can be told.
+    std::optional<std::int64_t> claimedTotal;
+    std::vector<LoggedContact> contacts;
+    std::vector<LineProblem> problems;  ///< lines that could not be read, in order
+};
+
+/// Builds a log from the text of an EDI file, split into lines at LF, CR LF or a CR alone, and
+/// read with edi::Reader, so contacts score exactly as `velmoro-log edi` scores them. PBand is
+/// read by convert::findBand ("144 MHz", "145 MHz", "144", "2m" and "2 m" are one band).
+/// Unreadable lines are kept as problems; a text with no PCall or no PBand cannot be checked and
+/// gives the reason instead.
+std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::string_view text);
+
+/// What the check found for one contact.
+/// A side is judged by what it copied: a contact the other log holds is confirmed for the side
+/// that copied call, number and locator right, whatever the other side copied; the side that
+/// copied wrong loses it (busted call, wrong number, wrong locator), and its report names the
+/// other side's mistakes in the reason only.
+enum class Outcome {
+    Confirmed,     ///< both logs hold it, and this side copied call, number and locator
+    NotInLog,      ///< the other station's log has no such contact
+    BustedCall,    ///< a station one or two characters off logged it, with the number copied
+    WrongLocator,  ///< the received WWL is not the other log's PWWLo
+    WrongNumber,   ///< the received serial is not the number the other side sent
+    TimeMismatch,  ///< the other log holds it only outside the time window
+    Unchecked,     ///< the other station sent no log
+    Unique,        ///< no log from that call and no other contact with it in any log
+};
+
+inline constexpr std::size_t OUTCOME_COUNT = 8;  ///< the members of Outcome
+
+/// The outcomes in report order.
+inline constexpr std::array<Outcome, OUTCOME_COUNT> ALL_OUTCOMES{
+    Outcome::Confirmed,   Outcome::NotInLog,     Outcome::BustedCall, Outcome::WrongLocator,
+    Outcome::WrongNumber, Outcome::TimeMismatch, Outcome::Unchecked,  Outcome::Unique};
+
+/// The outcome's name as reports print it: "confirmed", "not in log", ...
+std::string_view outcomeName(Outcome outcome);
+
+/// The points a contact scores after the check, from the points the IARU rule gives it
+/// (edi::scoreContact; 0 for a duplicate). The contest's rules live here and only here.
+long pointsFor(Outcome outcome, long iaruPoints);
+
+inline constexpr std::size_t NO_STATION = static_cast<std::size_t>(-1);  ///< no matching log
+
+/// One contact's outcome and its reason.
+struct ContactCheck {
+    Outcome outcome = Outcome::Unchecked;
+    std::string reason;
+    std::size_t otherStation = NO_STATION;  ///< index in the band's stations of the matching log
+    std::size_t otherLine = 0;              ///< the matching contact's line there, 0 for none
+    long points = 0;                        ///< pointsFor(outcome, iaruPoints)
+};
+
+/// The longest contact that still scores after the check.
+struct CheckedBestDx {
+    std::string call;
+    std::string wwl;
+    long hundredthsKm = -1;  ///< -1: no contact scores
+    std::size_t line = 0;
+};
+
+/// One station's log of a band and what the check made of it.
+struct StationCheck {
+    ContestLog log;
+    std::vector<ContactCheck> contacts;  ///< one per log.contacts entry, same order
+    long checkedPoints = 0;
+    std::array<std::size_t, OUTCOME_COUNT> outcomeCounts{};  ///< indexed by Outcome
+    CheckedBestDx bestDx;
+};
+
+/// One band: its stations ordered by call.
+struct BandCheck {
+    std::string bandKey;
+    std::vector<StationCheck> stations;
+};
+
+/// A log left out because the same station sent a later one (by file name) for the band.
+struct LeftOutLog {
+    std::string fileName;
+    std::string call;
+    std::string bandKey;
+    std::string usedFileName;
+};
+
+struct ContestCheck {
+    std::vector<BandCheck> bands;  ///< lowest band first, unknown bands last by key
+    std::vector<LeftOutLog> leftOut;
+};
+
+inline constexpr long DEFAULT_WINDOW_MINUTES = 10;  ///< how far apart two logs' times may be
+
+/// Checks every log against every other of its band, within `windowMinutes` (0 or more) of each
+/// contact's time. Logs are grouped by band key, bands from the lowest; of two logs with one PCall
+/// (as written, case aside) for one band, the later by file name is checked and the other listed as
+/// left out.
+ContestCheck checkContest(std::vector<ContestLog> logs,
+                          long windowMinutes = DEFAULT_WINDOW_MINUTES);
+
+}  // namespace velmoro::check

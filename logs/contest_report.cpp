@@ -1,0 +1,294 @@
+#include "logs/contest_report.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <tuple>
+#include <vector>
+
+#include "logs/log_text.h"
+
+namespace velmoro::check {
+
+namespace {
+
+constexpr long HUNDREDTHS = 100;
+
+/// A field of tab-separated text: the characters that would break the row escaped.
+void appendField(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            default:
+                out += c;
+        }
+    }
+}
+
+/// Appends fields separated by tabs and ends the row.
+void appendRow(std::string& out, std::initializer_list<std::string_view> fields) {
+    bool first = true;
+    for (const std::string_view field : fields) {
+        if (!first) {
+            out += '\t';
+        }
+        first = false;
+        appendField(out, field);
+    }
+    out += '\n';
+}
+
+std::string kilometres(long hundredthsKm) {
+    const long fraction = hundredthsKm % HUNDREDTHS;
+    return std::to_string(hundredthsKm / HUNDREDTHS) + (fraction < 10 ? ".0" : ".") +
+           std::to_string(fraction);
+}
+
+struct RankedStation {
+    std::size_t station;
+    std::string section;  ///< PSect upper-cased: sections differ only in their letters' case
+    std::size_t rank;
+};
+
+std::vector<RankedStation> ranked(const BandCheck& band) {
+    std::vector<RankedStation> rows;
+    for (std::size_t s = 0; s < band.stations.size(); ++s) {
+        rows.push_back({s, logtext::upperCase(band.stations[s].log.section), 0});
+    }
+    const auto points = [&](const RankedStation& row) {
+        return band.stations[row.station].checkedPoints;
+    };
+    // Stations are ordered by call already, and their index breaks every tie.
+    std::sort(rows.begin(), rows.end(), [&](const RankedStation& a, const RankedStation& b) {
+        return std::make_tuple(std::string_view(a.section), -points(a), a.station) <
+               std::make_tuple(std::string_view(b.section), -points(b), b.station);
+    });
+    std::size_t sectionStart = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0 && rows[i - 1].section != rows[i].section) {
+            sectionStart = i;
+        }
+        const bool tied = i > sectionStart && points(rows[i - 1]) == points(rows[i]);
+        rows[i].rank = tied ? rows[i - 1].rank : i - sectionStart + 1;
+    }
+    return rows;
+}
+
+std::string htmlEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+/// The columns of a ranking, for the tab-separated file and the page alike.
+std::vector<std::string> rankingHeader() {
+    std::vector<std::string> header{"section", "rank", "call", "claimed", "checked"};
+    for (const Outcome outcome : ALL_OUTCOMES) {
+        header.emplace_back(outcomeName(outcome));
+    }
+    for (const char* column : {"best DX call", "best DX WWL", "best DX km", "file"}) {
+        header.emplace_back(column);
+    }
+    return header;
+}
+
+std::vector<std::string> rankingRow(const BandCheck& band, const RankedStation& row) {
+    const StationCheck& station = band.stations[row.station];
+    std::vector<std::string> cells{
+        row.section, std::to_string(row.rank), station.log.call,
+        station.log.claimedTotal ? std::to_string(*station.log.claimedTotal) : std::string(),
+        std::to_string(station.checkedPoints)};
+    for (const Outcome outcome : ALL_OUTCOMES) {
+        cells.push_back(std::to_string(station.outcomeCounts[static_cast<std::size_t>(outcome)]));
+    }
+    const bool best = station.bestDx.hundredthsKm >= 0;
+    cells.push_back(best ? station.bestDx.call : "");
+    cells.push_back(best ? station.bestDx.wwl : "");
+    cells.push_back(best ? kilometres(station.bestDx.hundredthsKm) : "");
+    cells.push_back(station.log.fileName);
+    return cells;
+}
+
+void appendCells(std::string& out, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) {
+            out += '\t';
+        }
+        appendField(out, cells[i]);
+    }
+    out += '\n';
+}
+
+// Sorts a table by the clicked column: numerically when both cells are numbers, else as text;
+// a second click on the same column reverses the order.
+constexpr std::string_view SORT_SCRIPT = R"(<script>
+document.querySelectorAll('table.ranking th').forEach(function (th) {
+  th.addEventListener('click', function () {
+    var table = th.closest('table');
+    var body = table.tBodies[0];
+    var column = th.cellIndex;
+    var ascending = th.getAttribute('aria-sort') !== 'ascending';
+    table.querySelectorAll('th').forEach(function (h) { h.removeAttribute('aria-sort'); });
+    th.setAttribute('aria-sort', ascending ? 'ascending' : 'descending');
+    var asNumber = function (text) { return text.trim() === '' ? NaN : Number(text); };
+    var rows = Array.prototype.slice.call(body.rows);
+    rows.sort(function (a, b) {
+      var x = a.cells[column].textContent;
+      var y = b.cells[column].textContent;
+      var nx = asNumber(x);
+      var ny = asNumber(y);
+      var order = !isNaN(nx) && !isNaN(ny) ? nx - ny : x.localeCompare(y);
+      return ascending ? order : -order;
+    });
+    rows.forEach(function (row) { body.appendChild(row); });
+  });
+});
+</script>
+)";
+
+constexpr std::string_view PAGE_STYLE =
+    "<style>body{font-family:sans-serif}table{border-collapse:collapse;margin-bottom:1.5em}"
+    "th,td{border:1px solid #999;padding:2px 6px}th{cursor:pointer;background:#eee}"
+    "th[aria-sort=ascending]::after{content:\" \\25B2\"}"
+    "th[aria-sort=descending]::after{content:\" \\25BC\"}</style>\n";
+
+}  // namespace
+
+std::string stationReport(const BandCheck& band, std::size_t station) {
+    const StationCheck& checked = band.stations[station];
+    std::string out;
+    appendRow(out, {"line", "date", "time", "call", "sent RST", "sent number", "received RST",
+                    "received number", "received WWL", "km", "claimed points", "IARU points",
+                    "checked points", "outcome", "reason", "other file", "other line"});
+    for (std::size_t i = 0; i < checked.contacts.size(); ++i) {
+        const LoggedContact& contact = checked.log.contacts[i];
+        const ContactCheck& check = checked.contacts[i];
+        const bool matched = check.otherStation != NO_STATION;
+        appendRow(out, {std::to_string(contact.line), contact.date(), contact.time(),
+                        contact.call(), contact.sentRst(), contact.sentNumber(),
+                        contact.receivedRst(), contact.receivedNumber(), contact.receivedWwl(),
+                        contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
+                        contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
+                        std::to_string(contact.iaruPoints), std::to_string(check.points),
+                        std::string(outcomeName(check.outcome)), check.reason,
+                        matched ? band.stations[check.otherStation].log.fileName : "",
+                        matched ? std::to_string(check.otherLine) : ""});
+    }
+    return out;
+}
+
+std::string bandRanking(const BandCheck& band) {
+    std::string out;
+    appendCells(out, rankingHeader());
+    for (const RankedStation& row : ranked(band)) {
+        appendCells(out, rankingRow(band, row));
+    }
+    return out;
+}
+
+std::string rankingPage(const ContestCheck& check, std::string_view title) {
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+        htmlEscaped(title) + "</title>\n";
+    out += PAGE_STYLE;
+    out += "</head>\n<body>\n<h1>" + htmlEscaped(title) + "</h1>\n";
+    const std::vector<std::string> header = rankingHeader();
+    for (const BandCheck& band : check.bands) {
+        const std::vector<RankedStation> rows = ranked(band);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (i == 0 || rows[i - 1].section != rows[i].section) {
+                out += "<h2>" + htmlEscaped(band.bandKey) + ", section " +
+                       htmlEscaped(rows[i].section.empty() ? "(none)" : rows[i].section) +
+                       "</h2>\n<table class=\"ranking\">\n<thead><tr>";
+                for (std::size_t column = 1; column < header.size(); ++column) {
+                    out += "<th>" + htmlEscaped(header[column]) + "</th>";
+                }
+                out += "</tr></thead>\n<tbody>\n";
+            }
+            const std::vector<std::string> cells = rankingRow(band, rows[i]);
+            out += "<tr>";
+            for (std::size_t column = 1; column < cells.size(); ++column) {
+                out += "<td>" + htmlEscaped(cells[column]) + "</td>";
+            }
+            out += "</tr>\n";
+            if (i + 1 == rows.size() || rows[i + 1].section != rows[i].section) {
+                out += "</tbody>\n</table>\n";
+            }
+        }
+    }
+    if (!check.leftOut.empty()) {
+        out += "<h2>Logs left out</h2>\n<ul>\n";
+        for (const LeftOutLog& log : check.leftOut) {
+            out += "<li>" + htmlEscaped(log.fileName) + " (" + htmlEscaped(log.call) + ", " +
+                   htmlEscaped(log.bandKey) + "): " + htmlEscaped(log.usedFileName) +
+                   " is used</li>\n";
+        }
+        out += "</ul>\n";
+    }
+    out += SORT_SCRIPT;
+    out += "</body>\n</html>\n";
+    return out;
+}
+
+std::string checkSummary(const ContestCheck& check) {
+    std::string out;
+    for (const BandCheck& band : check.bands) {
+        std::array<std::size_t, OUTCOME_COUNT> counts{};
+        std::size_t contacts = 0;
+        for (const StationCheck& station : band.stations) {
+            for (std::size_t i = 0; i < OUTCOME_COUNT; ++i) {
+                counts[i] += station.outcomeCounts[i];
+                contacts += station.outcomeCounts[i];
+            }
+        }
+        out += band.bandKey + ": " + std::to_string(band.stations.size()) +
+               (band.stations.size() == 1 ? " log, " : " logs, ") + std::to_string(contacts) +
+               (contacts == 1 ? " contact" : " contacts");
+        const char* separator = ": ";
+        for (const Outcome outcome : ALL_OUTCOMES) {
+            const std::size_t count = counts[static_cast<std::size_t>(outcome)];
+            if (count > 0) {
+                out += separator + std::to_string(count) + " " + std::string(outcomeName(outcome));
+                separator = ", ";
+            }
+        }
+        out += '\n';
+    }
+    for (const LeftOutLog& log : check.leftOut) {
+        out += log.fileName + ": " + log.call + " sent a later log for " + log.bandKey + ", " +
+               log.usedFileName + ", which is used instead\n";
+    }
+    return out;
+}
+
+}  // namespace velmoro::check

@@ -1,0 +1,234 @@
+#include "logs/edi_to_adif.h"
+
+#include <array>
+#include <charconv>
+
+#include "core/text.h"
+#include "logs/adif_distance.h"
+#include "logs/adif_to_edi.h"
+#include "logs/log_text.h"
+
+namespace velmoro::convert {
+
+namespace {
+
+using logtext::allDigits;
+using logtext::sameText;
+using logtext::trimmed;
+
+constexpr int YEARS_PER_CENTURY = 100;
+constexpr int HALF_CENTURY = 50;
+constexpr int UNDATED_CENTURY = 2000;  // EDI logs are from this century when TDate says nothing
+
+/// <NAME:LENGTH>DATA and a blank, the length in bytes.
+void appendField(std::string& out, std::string_view name, std::string_view data) {
+    out += '<';
+    out += name;
+    out += ':';
+    out += std::to_string(data.size());
+    out += '>';
+    out += data;
+    out += ' ';
+}
+
+int twoDigits(std::string_view text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + 2, value);
+    return value;
+}
+
+}  // namespace
+
+std::string utf8FromEdi(std::string_view text) {
+    if (decodeUtf8(text)) {
+        return std::string(text);
+    }
+    constexpr unsigned char FIRST_NON_ASCII = 0x80;
+    std::string utf8;
+    utf8.reserve(text.size() * 2);
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < FIRST_NON_ASCII) {
+            utf8 += c;
+        } else {
+            // ISO 8859-1 is the first 256 code points: two bytes of UTF-8 each above ASCII
+            utf8 += static_cast<char>(0xC0 | (byte >> 6));
+            utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::optional<std::string_view> adifMode(std::string_view code) {
+    static constexpr std::array<std::string_view, 10> MODES{"",   "SSB", "CW",   "",     "",
+                                                            "AM", "FM",  "RTTY", "SSTV", "ATV"};
+    const std::string_view digits = trimmed(code);
+    if (digits.size() != 1 || !allDigits(digits) || MODES[digits[0] - '0'].empty()) {
+        return std::nullopt;
+    }
+    return MODES[digits[0] - '0'];
+}
+
+std::string adifHeader(std::string_view programId, std::string_view programVersion) {
+    std::string header = "Contacts of an EDI contest log, written by " + std::string(programId) +
+                         ' ' + std::string(programVersion) + "\n";
+    appendField(header, "ADIF_VER", ADIF_VERSION);
+    appendField(header, "PROGRAMID", programId);
+    appendField(header, "PROGRAMVERSION", programVersion);
+    header += "<EOH>\n";
+    return header;
+}
+
+void AdifFromEdi::readHeader(const edi::Line& line) {
+    if (line.kind != edi::Line::Kind::Header && line.kind != edi::Line::Kind::Malformed) {
+        return;
+    }
+    const std::string_view key = trimmed(line.key);
+    const std::string value = utf8FromEdi(trimmed(line.value));
+    if (sameText(key, "TDate")) {
+        // YYYYMMDD;YYYYMMDD: the first year decides the century
+        constexpr std::size_t DATE_LENGTH = 8;
+        date_ = value;
+        firstYear_.reset();
+        if (value.size() >= DATE_LENGTH &&
+            allDigits(std::string_view(value).substr(0, DATE_LENGTH))) {
+            firstYear_ = twoDigits(value) * YEARS_PER_CENTURY + twoDigits(value.substr(2));
+        }
+    } else if (sameText(key, "PBand")) {
+        band_ = value;
+    } else if (sameText(key, "PWWLo")) {
+        ownLocator_ = value;
+    } else if (sameText(key, "PCall")) {
+        station_ = value;
+    } else if (sameText(key, "TName")) {
+        contest_ = value;
+    }
+}
+
+std::vector<std::string> AdifFromEdi::headerNotes() const {
+    std::vector<std::string> notes;
+    if (!firstYear_) {
+        notes.push_back((date_ ? "TDate '" + *date_ + "' gives" : std::string("no TDate gives")) +
+                        " no year: dates are taken as 20YY");
+    }
+    if (!band_ || !findBand(*band_)) {
+        notes.push_back((band_ ? "PBand '" + *band_ + "' names" : std::string("no PBand names")) +
+                        " no contest band: no BAND");
+    }
+    if (!ownLocator_ || ownLocator_->size() != LOCATOR_LENGTH ||
+        !logtext::locatorCentre(*ownLocator_)) {
+        notes.push_back(
+            (ownLocator_ ? "PWWLo '" + *ownLocator_ + "' is" : std::string("no PWWLo:")) +
+            " no six-character locator: no MY_GRIDSQUARE and no DISTANCE");
+    }
+    if (!station_ || station_->empty()) {
+        notes.push_back("no PCall: no STATION_CALLSIGN");
+    }
+    if (contest_ && !contest_->empty()) {
+        notes.push_back("TName '" + *contest_ +
+                        "': no ADIF contest ID is known to stand for it, no CONTEST_ID");
+    }
+    return notes;
+}
+
+AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
+    AdifRecord result;
+    if (contact.kind != edi::Line::Kind::Contact) {
+        result.error = "not a contact line";
+        return result;
+    }
+    const auto field = [&](edi::Column column) {
+        return utf8FromEdi(trimmed(contact.fields[column]));
+    };
+    const std::string call = field(edi::Call);
+    const std::string date = field(edi::Date);
+    const std::string time = field(edi::Time);
+    if (call.empty()) {
+        result.error = "no call";
+        return result;
+    }
+    int year = UNDATED_CENTURY;
+    if (date.size() == 6 && allDigits(date)) {
+        const int yy = twoDigits(date);
+        if (firstYear_) {
+            year = *firstYear_ - *firstYear_ % YEARS_PER_CENTURY + yy;
+            if (year - *firstYear_ > HALF_CENTURY) {
+                year -= YEARS_PER_CENTURY;
+            } else if (*firstYear_ - year > HALF_CENTURY) {
+                year += YEARS_PER_CENTURY;
+            }
+        } else {
+            year += yy;
+        }
+    }
+    const std::string fullDate =
+        std::to_string(year) + date.substr(std::min<std::size_t>(2, date.size()));
+    if (date.size() != 6 || !allDigits(date) || year < 0 ||
+        !readWindowTime(fullDate.substr(0, 4) + '-' + fullDate.substr(4, 2) + '-' +
+                        fullDate.substr(6, 2) + "T00:00Z")) {
+        result.error = "date '" + date + "' is no date YYMMDD";
+        return result;
+    }
+    if (time.size() != 4 || !allDigits(time) ||
+        !readWindowTime("2000-01-01T" + time.substr(0, 2) + ':' + time.substr(2) + 'Z')) {
+        result.error = "time '" + time + "' is no time HHMM";
+        return result;
+    }
+
+    std::string text;
+    appendField(text, "CALL", call);
+    appendField(text, "QSO_DATE", fullDate);
+    appendField(text, "TIME_ON", time);
+    if (const ContestBand* band = band_ ? findBand(*band_) : nullptr) {
+        appendField(text, "BAND", band->adifName);
+    }
+    const std::string code = field(edi::Mode);
+    if (const auto mode = adifMode(code)) {
+        appendField(text, "MODE", *mode);
+    } else {
+        result.notes.push_back("mode code '" + code + "' names no single mode: no MODE");
+    }
+    if (const std::string rst = field(edi::SentRst); !rst.empty()) {
+        appendField(text, "RST_SENT", rst);
+    }
+    if (const std::string sent = field(edi::SentNumber); !sent.empty()) {
+        appendField(text, allDigits(sent) ? "STX" : "STX_STRING", sent);
+    }
+    if (const std::string rst = field(edi::ReceivedRst); !rst.empty()) {
+        appendField(text, "RST_RCVD", rst);
+    }
+    const std::string received = field(edi::ReceivedNumber);
+    std::string exchange = field(edi::ReceivedExchange);
+    if (allDigits(received)) {
+        appendField(text, "SRX", received);
+    } else if (!received.empty()) {
+        result.notes.push_back("received number '" + received + "' is no number: in SRX_STRING");
+        exchange = exchange.empty() ? received : received + ' ' + exchange;
+    }
+    if (!exchange.empty()) {
+        appendField(text, "SRX_STRING", exchange);
+    }
+    if (const std::string wwl = field(edi::ReceivedWwl); logtext::locatorCentre(wwl)) {
+        appendField(text, "GRIDSQUARE", wwl);
+    } else if (!wwl.empty()) {
+        result.notes.push_back("WWL '" + wwl + "' is no locator: no GRIDSQUARE");
+    }
+    if (ownLocator_ && ownLocator_->size() == LOCATOR_LENGTH &&
+        logtext::locatorCentre(*ownLocator_)) {
+        appendField(text, "MY_GRIDSQUARE", *ownLocator_);
+    }
+    if (station_ && !station_->empty()) {
+        appendField(text, "STATION_CALLSIGN", *station_);
+    }
+    text += "<EOR>\n";
+    if (sameText(trimmed(contact.fields[edi::Duplicate]), "D")) {
+        result.notes.push_back("a duplicate in the contest log: written, the contact was made");
+    }
+
+    adif::Unit unit;
+    adif::readUnit(text, false, unit);
+    adif::writeRecord(text, unit, adif::planDistance(unit, {}), result.text);
+    return result;
+}
+
+}  // namespace velmoro::convert

@@ -1,0 +1,437 @@
+#include "logs/contest_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace velmoro::check {
+namespace {
+
+// A small 144 MHz contest worked out by hand. The stations stand in one column of subsquares,
+// a whole number of degrees of latitude apart, so each distance is 111.2 km a degree along the
+// meridian: 1 degree 111.2 km, 112 points; 2 degrees 222.4 km, 223; 3 degrees 333.6 km, 334;
+// 4 degrees 444.8 km, 445; the same subsquare 0 km, 1 point.
+//
+//   OK1AAA   JO50LL  SINGLE  144 MHz
+//   OK1BBB   JO51LL  SINGLE  145 MHz
+//   OK1CCC/P JO52LL  SINGLE  2m
+//   DL1DDD   JO53LL  MULTI   144      two logs: dl1ddd-a.edi (left out), dl1ddd-b.edi (used)
+//   DL1EEE   JO54LL  MULTI   2 m
+//   OK2ZZZ (two contacts) and SP9XYZ (one contact) sent no log.
+//
+// Contact lines start at line 10 of each log (nine header lines first).
+struct TestLog {
+    std::string file;
+    std::string call;
+    std::string wwl;
+    std::string section;
+    std::string band;
+    std::string claimed;
+    std::vector<std::string> contacts;  // date;time;call;... without the last five fields
+};
+
+std::vector<std::string> ediLines(const TestLog& log) {
+    std::vector<std::string> lines{"[REG1TEST;1]",
+                                   "TName=Test contest",
+                                   "PCall=" + log.call,
+                                   "PWWLo=" + log.wwl,
+                                   "PSect=" + log.section,
+                                   "PBand=" + log.band,
+                                   "CQSOP=" + log.claimed,
+                                   "[Remarks]",
+                                   "[QSORecords;" + std::to_string(log.contacts.size()) + "]"};
+    for (const std::string& contact : log.contacts) {
+        lines.push_back(contact);
+    }
+    lines.push_back("[END;" + log.call + "]");
+    return lines;
+}
+
+ContestLog readLog(const TestLog& log) {
+    std::string text;
+    for (const std::string& line : ediLines(log)) {
+        text += line + "\n";
+    }
+    auto read = readContestLog(log.file, text);
+    EXPECT_TRUE(std::holds_alternative<ContestLog>(read)) << log.file;
+    return std::get<ContestLog>(std::move(read));
+}
+
+const std::vector<TestLog>& smallContest() {
+    static const std::vector<TestLog> logs{
+        {"ok1aaa.edi",
+         "OK1AAA",
+         "JO50LL",
+         "SINGLE",
+         "144 MHz",
+         "1000",
+         {
+             "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;N;;",
+             "260704;1405;OK1CCC;1;59;002;59;001;;JO52LL;223;;;;",  // /P left off
+             "260704;1415;DL1EEE;1;59;004;59;005;;JO54LL;445;;;;",  // E sent 001
+             "260704;1500;OK2ZZZ;1;59;005;59;012;;JO51LL;112;;;;",
+             "260704;1520;SP9XYZ;1;59;006;59;033;;JO51LL;112;;;;",
+             "260704;1640;DL1DDD;1;59;007;59;004;;JO53LL;334;;;;",  // D logged 1630
+         }},
+        {"ok1bbb.edi",
+         "OK1BBB",
+         "JO51LL",
+         "SINGLE",
+         "145 MHz",
+         "336",
+         {
+             "260704;1400;OK1AAA;1;59;001;59;001;;JO50LL;112;;N;;",
+             "260704;1420;DL1EEE;1;59;002;59;002;;JO54LK;334;;;;",    // E is JO54LL
+             "260704;1430;OK1CCC/P;1;59;003;59;002;;JO52LL;112;;;;",  // C logged 1441
+             "260704;1510;OK2ZZZ;1;59;004;59;015;;JO51LL;1;;;;",
+             "260704;1610;DL1DDD;1;59;005;59;003;;JO53LL;223;;;;",
+         }},
+        {"ok1ccc.edi",
+         "OK1CCC/P",
+         "JO52LL",
+         "SINGLE",
+         "2m",
+         "0",
+         {
+             "260704;1405;OK1AAA;1;59;001;59;002;;JO50LL;223;;;;",
+             "260704;1441;OK1BBB;1;59;002;59;003;;JO51LL;112;;;;",
+             "260704;1450;DL1EEF;1;59;003;59;003;;JO54LL;223;;;;",  // DL1EEE busted
+             "260704;1520;DL1DDD;1;59;004;59;001;;JO53LL;112;;;;",  // only in D's old log
+         }},
+        {"dl1ddd-a.edi",
+         "DL1DDD",
+         "JO53LL",
+         "MULTI",
+         "144",
+         "112",
+         {
+             "260704;1520;OK1CCC/P;1;59;001;59;004;;JO52LL;112;;;;",
+         }},
+        {"dl1ddd-b.edi",
+         "DL1DDD",
+         "JO53LL",
+         "MULTI",
+         "144",
+         "669",
+         {
+             "260704;1600;DL1EEE;1;59;001;59;004;;JO54LL;112;;;;",
+             "260704;1603;DL1EEE;1;59;002;59;004;;JO54LL;0;;;;D",
+             "260704;1610;OK1BBB;1;59;003;59;005;;JO51LL;223;;;;",
+             "260704;1630;OK1AAA;1;59;004;59;007;;JO50LL;334;;;;",
+         }},
+        {"dl1eee.edi",
+         "DL1EEE",
+         "JO54LL",
+         "MULTI",
+         "2 m",
+         "891",
+         {
+             "260704;1415;OK1AAA;1;59;001;59;004;;JO50LL;445;;;;",
+             "260704;1420;OK1BBB;1;59;002;59;002;;JO51LL;334;;;;",
+             "260704;1451;OK1CCC/P;1;59;003;59;003;;JO52LL;223;;;;",
+             "260704;1601;DL1DDD;1;59;004;59;001;;JO53LL;112;;;;",
+         }},
+    };
+    return logs;
+}
+
+std::vector<ContestLog> readAll(const std::vector<TestLog>& logs) {
+    std::vector<ContestLog> read;
+    for (const TestLog& log : logs) {
+        read.push_back(readLog(log));
+    }
+    return read;
+}
+
+const ContestCheck& smallContestChecked() {
+    static const ContestCheck checked = checkContest(readAll(smallContest()));
+    return checked;
+}
+
+const StationCheck* stationOf(const ContestCheck& check, std::string_view file) {
+    for (const BandCheck& band : check.bands) {
+        for (const StationCheck& station : band.stations) {
+            if (station.log.fileName == file) {
+                return &station;
+            }
+        }
+    }
+    return nullptr;
+}
+
+struct OutcomeCase {
+    const char* name;
+    const char* file;
+    std::size_t line;
+    Outcome outcome;
+    long points;
+    const char* otherFile;  // "" for none
+    std::size_t otherLine;
+    const char* reasonPart;
+};
+
+class SmallContest : public ::testing::TestWithParam<OutcomeCase> {};
+
+TEST_P(SmallContest, GivesEachContactItsOutcome) {
+    const OutcomeCase& param = GetParam();
+    const ContestCheck& check = smallContestChecked();
+    const StationCheck* station = stationOf(check, param.file);
+    ASSERT_NE(station, nullptr);
+    const auto& contacts = station->log.contacts;
+    const auto found = std::find_if(contacts.begin(), contacts.end(),
+                                    [&](const LoggedContact& c) { return c.line == param.line; });
+    ASSERT_NE(found, contacts.end());
+    const ContactCheck& result =
+        station->contacts[static_cast<std::size_t>(found - contacts.begin())];
+    EXPECT_EQ(outcomeName(result.outcome), outcomeName(param.outcome)) << result.reason;
+    EXPECT_EQ(result.points, param.points);
+    EXPECT_NE(result.reason.find(param.reasonPart), std::string::npos) << result.reason;
+    const BandCheck& band = check.bands.front();
+    if (*param.otherFile == '\0') {
+        EXPECT_EQ(result.otherStation, NO_STATION);
+    } else {
+        ASSERT_NE(result.otherStation, NO_STATION);
+        EXPECT_EQ(band.stations[result.otherStation].log.fileName, param.otherFile);
+        EXPECT_EQ(result.otherLine, param.otherLine);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, SmallContest,
+    ::testing::Values(
+        OutcomeCase{"BothSidesRight", "ok1aaa.edi", 10, Outcome::Confirmed, 112, "ok1bbb.edi", 10,
+                    "both logs agree"},
+        OutcomeCase{"BothSidesRightOtherWay", "ok1bbb.edi", 10, Outcome::Confirmed, 112,
+                    "ok1aaa.edi", 10, ""},
+        OutcomeCase{"PortableSuffixLeftOff", "ok1aaa.edi", 11, Outcome::Confirmed, 223,
+                    "ok1ccc.edi", 10, "calls compared without /P, /M, /A"},
+        OutcomeCase{"PortableStationLoggedPlainCall", "ok1ccc.edi", 10, Outcome::Confirmed, 223,
+                    "ok1aaa.edi", 11, "OK1AAA logged this station as OK1CCC"},
+        OutcomeCase{"WrongNumber", "ok1aaa.edi", 12, Outcome::WrongNumber, 0, "dl1eee.edi", 10,
+                    "received 005, DL1EEE sent 001"},
+        OutcomeCase{"RightWhileTheOtherCopiedWrong", "dl1eee.edi", 10, Outcome::Confirmed, 445,
+                    "ok1aaa.edi", 12, "this station copied right; OK1AAA copied 005 for 001"},
+        OutcomeCase{"UncheckedKeepsItsPoints", "ok1aaa.edi", 13, Outcome::Unchecked, 112, "", 0,
+                    "no log from OK2ZZZ"},
+        OutcomeCase{"UncheckedSameSquare", "ok1bbb.edi", 13, Outcome::Unchecked, 1, "", 0, ""},
+        OutcomeCase{"Unique", "ok1aaa.edi", 14, Outcome::Unique, 0, "", 0,
+                    "no other contact with it"},
+        OutcomeCase{"TenMinutesApartIsInTheWindow", "ok1aaa.edi", 15, Outcome::Confirmed, 334,
+                    "dl1ddd-b.edi", 13, ""},
+        OutcomeCase{"WrongLocator", "ok1bbb.edi", 11, Outcome::WrongLocator, 0, "dl1eee.edi", 11,
+                    "received JO54LK, DL1EEE's PWWLo is JO54LL"},
+        OutcomeCase{"RightWhileTheOtherCopiedWrongLocator", "dl1eee.edi", 11, Outcome::Confirmed,
+                    334, "ok1bbb.edi", 11, "OK1BBB copied JO54LK for JO54LL"},
+        OutcomeCase{"ElevenMinutesOff", "ok1bbb.edi", 12, Outcome::TimeMismatch, 0, "ok1ccc.edi",
+                    11, "11 minutes away (window 10)"},
+        OutcomeCase{"ElevenMinutesOffOtherWay", "ok1ccc.edi", 11, Outcome::TimeMismatch, 0,
+                    "ok1bbb.edi", 12, "OK1BBB logged it at 260704 1430"},
+        OutcomeCase{"BustedCall", "ok1ccc.edi", 12, Outcome::BustedCall, 0, "dl1eee.edi", 12,
+                    "no log from DL1EEF; DL1EEE (1 character off) logged it at 1451 and sent 003"},
+        OutcomeCase{"RightWhileTheOtherBustedThisCall", "dl1eee.edi", 12, Outcome::Confirmed, 223,
+                    "ok1ccc.edi", 12,
+                    "this station copied right; OK1CCC/P logged this station as DL1EEF, a busted "
+                    "call there"},
+        OutcomeCase{"NotInTheLaterLogOfTwo", "ok1ccc.edi", 13, Outcome::NotInLog, 0, "", 0,
+                    "DL1DDD's log holds no contact with OK1CCC/P"},
+        OutcomeCase{"ConfirmedBeforeTheDuplicate", "dl1ddd-b.edi", 10, Outcome::Confirmed, 112,
+                    "dl1eee.edi", 13, ""},
+        // The other side's copy belongs to the first contact: no "DL1EEE copied 001 for 002".
+        OutcomeCase{"DuplicateKeepsItsOutcomeWithNoPoints", "dl1ddd-b.edi", 11, Outcome::Confirmed,
+                    0, "dl1eee.edi", 13, "both logs agree; a duplicate: 0 points"},
+        OutcomeCase{"NearestOfTwoInTheWindow", "dl1eee.edi", 13, Outcome::Confirmed, 112,
+                    "dl1ddd-b.edi", 10, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SmallContestTotals, RankOnCheckedPointsWithOneLogPerStation) {
+    const ContestCheck& check = smallContestChecked();
+    ASSERT_EQ(check.bands.size(), 1u);  // "144 MHz", "145 MHz", "2m", "144", "2 m"
+    EXPECT_EQ(check.bands[0].bandKey, "144 MHz");
+    ASSERT_EQ(check.leftOut.size(), 1u);
+    EXPECT_EQ(check.leftOut[0].fileName, "dl1ddd-a.edi");
+    EXPECT_EQ(check.leftOut[0].usedFileName, "dl1ddd-b.edi");
+
+    struct Expected {
+        const char* file;
+        long checked;
+        long claimed;
+        std::size_t confirmed;
+        const char* bestDxCall;
+    };
+    for (const Expected& expected : {Expected{"ok1aaa.edi", 781, 1000, 3, "DL1DDD"},
+                                     Expected{"ok1bbb.edi", 336, 336, 2, "DL1DDD"},
+                                     Expected{"ok1ccc.edi", 223, 0, 1, "OK1AAA"},
+                                     Expected{"dl1ddd-b.edi", 669, 669, 4, "OK1AAA"},
+                                     Expected{"dl1eee.edi", 1114, 891, 4, "OK1AAA"}}) {
+        const StationCheck* station = stationOf(check, expected.file);
+        ASSERT_NE(station, nullptr) << expected.file;
+        EXPECT_EQ(station->checkedPoints, expected.checked) << expected.file;
+        EXPECT_EQ(station->log.claimedTotal, expected.claimed) << expected.file;
+        EXPECT_EQ(station->outcomeCounts[static_cast<std::size_t>(Outcome::Confirmed)],
+                  expected.confirmed)
+            << expected.file;
+        EXPECT_EQ(station->bestDx.call, expected.bestDxCall) << expected.file;
+    }
+}
+
+TEST(SmallContestTotals, SameResultWhateverOrderTheLogsComeIn) {
+    std::vector<TestLog> reversed = smallContest();
+    std::reverse(reversed.begin(), reversed.end());
+    std::rotate(reversed.begin(), reversed.begin() + 2, reversed.end());
+    const ContestCheck again = checkContest(readAll(reversed));
+    const ContestCheck& first = smallContestChecked();
+    ASSERT_EQ(again.bands.size(), first.bands.size());
+    ASSERT_EQ(again.bands[0].stations.size(), first.bands[0].stations.size());
+    for (std::size_t s = 0; s < first.bands[0].stations.size(); ++s) {
+        const StationCheck& a = first.bands[0].stations[s];
+        const StationCheck& b = again.bands[0].stations[s];
+        EXPECT_EQ(a.log.fileName, b.log.fileName);
+        for (std::size_t c = 0; c < a.contacts.size(); ++c) {
+            EXPECT_EQ(a.contacts[c].outcome, b.contacts[c].outcome);
+            EXPECT_EQ(a.contacts[c].reason, b.contacts[c].reason);
+            EXPECT_EQ(a.contacts[c].otherStation, b.contacts[c].otherStation);
+            EXPECT_EQ(a.contacts[c].otherLine, b.contacts[c].otherLine);
+        }
+    }
+    EXPECT_EQ(again.leftOut[0].fileName, "dl1ddd-a.edi");
+}
+
+TEST(SmallContestTotals, TheEarlierLogOfTwoIsUsedWhenItsNameSortsLater) {
+    std::vector<TestLog> logs = smallContest();
+    std::swap(logs[3].file, logs[4].file);  // the log holding the 1520 contact is now "-b"
+    const ContestCheck check = checkContest(readAll(logs));
+    const StationCheck* station = stationOf(check, "ok1ccc.edi");
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->contacts[3].outcome, Outcome::Confirmed) << station->contacts[3].reason;
+    EXPECT_EQ(check.leftOut[0].fileName, "dl1ddd-a.edi");
+}
+
+// Times are compared across midnight and the window is a parameter.
+TEST(Window, CountsMinutesAcrossMidnightAndHonoursItsWidth) {
+    const std::vector<TestLog> logs{
+        {"a.edi",
+         "OK1AAA",
+         "JO50LL",
+         "",
+         "432 MHz",
+         "",
+         {"260704;2358;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;",
+          "260705;0030;OK1BBB;1;59;002;59;002;;JO51LL;112;;;;"}},
+        {"b.edi",
+         "OK1BBB",
+         "JO51LL",
+         "",
+         "70cm",
+         "",
+         {"260705;0003;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;",
+          "260705;0045;OK1AAA;1;59;002;59;002;;JO50LL;112;;;;"}},
+    };
+    const ContestCheck tight = checkContest(readAll(logs), 5);
+    ASSERT_EQ(tight.bands.size(), 1u);
+    EXPECT_EQ(tight.bands[0].bandKey, "432 MHz");
+    const auto& a = tight.bands[0].stations[0];
+    EXPECT_EQ(a.contacts[0].outcome, Outcome::Confirmed) << a.contacts[0].reason;
+    EXPECT_EQ(a.contacts[1].outcome, Outcome::TimeMismatch) << a.contacts[1].reason;
+    EXPECT_NE(a.contacts[1].reason.find("15 minutes away (window 5)"), std::string::npos);
+    const ContestCheck wide = checkContest(readAll(logs), 15);
+    EXPECT_EQ(wide.bands[0].stations[0].contacts[1].outcome, Outcome::Confirmed);
+}
+
+TEST(Window, ATimeThatCannotBeReadIsNeverConfirmed) {
+    const std::vector<TestLog> logs{
+        {"a.edi",
+         "OK1AAA",
+         "JO50LL",
+         "",
+         "144",
+         "",
+         {"260230;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;"}},
+        {"b.edi",
+         "OK1BBB",
+         "JO51LL",
+         "",
+         "144",
+         "",
+         {"260228;1400;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;"}},
+    };
+    const ContestCheck check = checkContest(readAll(logs));
+    const ContactCheck& a = check.bands[0].stations[0].contacts[0];
+    EXPECT_EQ(a.outcome, Outcome::TimeMismatch);
+    EXPECT_NE(a.reason.find("cannot be read"), std::string::npos) << a.reason;
+}
+
+TEST(Scoring, OnlyConfirmedAndUncheckedKeepTheirPoints) {
+    for (const Outcome outcome : ALL_OUTCOMES) {
+        const bool keeps = outcome == Outcome::Confirmed || outcome == Outcome::Unchecked;
+        EXPECT_EQ(pointsFor(outcome, 445), keeps ? 445 : 0) << outcomeName(outcome);
+    }
+}
+
+TEST(ReadContestLog, NamesWhatMakesALogUncheckable) {
+    EXPECT_EQ(std::get<std::string>(
+                  readContestLog("x.edi", "[REG1TEST;1]\nPWWLo=JO50LL\nPBand=144 MHz\n")),
+              "names no station (PCall)");
+    EXPECT_EQ(std::get<std::string>(readContestLog("y.edi", "[REG1TEST;1]\nPCall=OK1AAA\n")),
+              "names no band (PBand)");
+
+    const auto log = std::get<ContestLog>(
+        readContestLog("z.edi",
+                       "[REG1TEST;1]\nPCall=ok1aaa \nPBand= Band X\n[QSORecords;2]\n"
+                       "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;\nnot a contact\n"));
+    EXPECT_EQ(log.call, "ok1aaa");
+    EXPECT_EQ(log.bandKey, "BAND X");
+    EXPECT_EQ(log.bandHz, 0);
+    EXPECT_EQ(log.claimedTotal, 112);  // no CQSOP: the contacts' points
+    ASSERT_EQ(log.contacts.size(), 1u);
+    EXPECT_EQ(log.contacts[0].line, 5u);
+    EXPECT_EQ(log.contacts[0].iaruPoints, 0);  // no PWWLo
+    ASSERT_EQ(log.problems.size(), 1u);
+    EXPECT_EQ(log.problems[0].line, 6u);
+}
+
+// Logs from other programs: a byte-order mark, CR alone at each line's end, blanks around values.
+TEST(ReadContestLog, ReadsLinesAsTheProgramsEndThem) {
+    const auto log = std::get<ContestLog>(
+        readContestLog("cr.edi",
+                       "\xEF\xBB\xBF[REG1TEST;1]\rPCall= OK1AAA\rPWWLo=JO50LL\rPBand=2 m\r"
+                       "[QSORecords;1]\r260704;1400; OK1BBB ;1;59;001;59;001;;JO51LL;112;;;;\r"
+                       "[END;OK1AAA]"));
+    EXPECT_EQ(log.call, "OK1AAA");
+    EXPECT_EQ(log.bandKey, "144 MHz");
+    ASSERT_EQ(log.contacts.size(), 1u);
+    EXPECT_EQ(log.contacts[0].line, 6u);
+    EXPECT_EQ(log.contacts[0].call(), "OK1BBB");
+    EXPECT_EQ(log.contacts[0].iaruPoints, 112);  // JO50LL to JO51LL: 1 degree, 111.2 km
+    EXPECT_TRUE(log.problems.empty());
+}
+
+// A claimed sum too large to hold is no total at all, rather than a wrong one.
+TEST(ReadContestLog, ClaimsTooLargeToHoldGiveNoTotal) {
+    const auto log = std::get<ContestLog>(
+        readContestLog("big.edi",
+                       "[REG1TEST;1]\nPCall=OK1AAA\nPWWLo=JO50LL\nPBand=144\n[QSORecords;2]\n"
+                       "260704;1400;OK1BBB;1;59;001;59;001;;JO51LL;9223372036854775807;;;;\n"
+                       "260704;1401;OK1CCC;1;59;002;59;001;;JO51LL;1;;;;\n"));
+    EXPECT_FALSE(log.claimedTotal.has_value());
+}
+
+// Bands come out lowest first whatever their names, unknown ones last.
+TEST(CheckContest, OrdersBandsByFrequency) {
+    std::vector<ContestLog> logs;
+    for (const char* band : {"Band X", "1,3 GHz", "432", "2m", "50 MHz"}) {
+        logs.push_back(std::get<ContestLog>(readContestLog(
+            "a.edi", std::string("[REG1TEST;1]\nPCall=OK1AAA\nPBand=") + band + "\n")));
+    }
+    const ContestCheck check = checkContest(std::move(logs));
+    std::vector<std::string> keys;
+    for (const BandCheck& band : check.bands) {
+        keys.push_back(band.bandKey);
+    }
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"50 MHz", "144 MHz", "432 MHz", "1,3 GHz", "BAND X"}));
+}
+
+}  // namespace
+}  // namespace velmoro::check
