@@ -226,7 +226,7 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     }
 
     adif::Unit unit;
-    adif::readUnit(text, false, true, unit);
+    adif::readUnit(text, false, unit);
     adif::writeRecord(text, unit, adif::planDistance(unit, {}), result.text);
     return result;
 }

@@ -10,7 +10,8 @@ namespace {
 
 adif::Unit unitOf(const std::string& record) {
     adif::Unit unit;
-    EXPECT_TRUE(adif::readUnit(record, false, true, unit));
+    adif::readUnit(record, false, unit);
+    EXPECT_TRUE(unit.endTag);
     return unit;
 }
 
@@ -284,10 +285,9 @@ TEST(EdiEntry, ReadsBackThroughTheContestLogReaderWithTheSameFigures) {
     EXPECT_EQ(reader.claimedTotal(), "452");
     EXPECT_EQ(reader.bestDx().call, "DL2BB");
     EXPECT_EQ(reader.bestDx().wwl, "JO67FR");
+    EXPECT_EQ(reader.claimedBestDx(), "DL2BB;JO67FR;223");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].starts_with("CODXC=")) {
-            EXPECT_EQ(edi::fixedLine(lines[i], read[i], reader), lines[i]);
-        }
+        EXPECT_EQ(edi::fixedLine(lines[i], read[i], reader), lines[i]);
     }
 }
 

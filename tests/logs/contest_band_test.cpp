@@ -66,7 +66,8 @@ class RecordBandOf : public ::testing::TestWithParam<RecordCase> {};
 
 TEST_P(RecordBandOf, TakesBandThenFrequency) {
     adif::Unit unit;
-    ASSERT_TRUE(adif::readUnit(GetParam().record, false, true, unit));
+    adif::readUnit(GetParam().record, false, unit);
+    ASSERT_TRUE(unit.endTag);
     const RecordBand band = recordBand(unit);
     EXPECT_EQ(band.band ? std::string(band.band->adifName) : std::string(), GetParam().adifName);
     EXPECT_EQ(band.problem, GetParam().problem);

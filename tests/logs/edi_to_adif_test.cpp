@@ -158,8 +158,9 @@ TEST(AdifHeader, NamesTheProgramAndTheVersion) {
               "Contacts of an EDI contest log, written by velmoro-log 1.2.1\n<ADIF_VER:5>3.1.4 "
               "<PROGRAMID:11>velmoro-log <PROGRAMVERSION:5>1.2.1 <EOH>\n");
     adif::Unit unit;
-    ASSERT_TRUE(adif::readUnit(header, true, true, unit));
-    EXPECT_TRUE(unit.malformed.empty());
+    adif::readUnit(header, true, unit);
+    ASSERT_TRUE(unit.endTag);
+    EXPECT_TRUE(unit.malformed.count == 0);
 }
 
 TEST(RoundTrip, EdiToAdifToEdiGivesBackEveryContactLine) {
@@ -167,7 +168,8 @@ TEST(RoundTrip, EdiToAdifToEdiGivesBackEveryContactLine) {
     EdiEntry entry(HeaderFile{}, EntryOverrides{}, *findBand("144 MHz"), TimeWindow{});
     for (std::size_t i = 0; i < converted.records.size(); ++i) {
         adif::Unit unit;
-        ASSERT_TRUE(adif::readUnit(converted.records[i].text, false, true, unit));
+        adif::readUnit(converted.records[i].text, false, unit);
+        ASSERT_TRUE(unit.endTag);
         entry.add(unit, i + 1);
     }
     const EntryResult result = entry.finish("x");
@@ -198,7 +200,8 @@ TEST(RoundTrip, AdifToEdiToAdifKeepsWhatEachContactSays) {
     EdiEntry entry(HeaderFile{}, EntryOverrides{}, *findBand("432"), TimeWindow{});
     for (std::size_t i = 0; i < adif.size(); ++i) {
         adif::Unit unit;
-        ASSERT_TRUE(adif::readUnit(adif[i], false, true, unit));
+        adif::readUnit(adif[i], false, unit);
+        ASSERT_TRUE(unit.endTag);
         entry.add(unit, i + 1);
     }
     const EntryResult result = entry.finish("x");
