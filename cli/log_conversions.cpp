@@ -85,8 +85,11 @@ private:
 
     void leave(const adif::Piece& piece, const std::string& why) {
         ++leftOut_;
-        said_.push_back({records_, true,
-                         "at byte " + std::to_string(piece.offset) + ": " + why + "; left out"});
+        // Where its first field starts: the bytes before it are the line end of the one before.
+        const std::uint64_t start =
+            piece.offset + (piece.unit.fields.empty() ? 0 : piece.unit.fields.front().start);
+        said_.push_back(
+            {records_, true, "at byte " + std::to_string(start) + ": " + why + "; left out"});
     }
 
     convert::EdiEntry& entry_;
@@ -135,22 +138,23 @@ bool writeEntryFromAdif(const EntryRequest& request, std::FILE* in, Output& out,
         messages.say(escapedForTerminal(error));
     }
 
+    if (!result.errors.empty()) {
+        messages.say(counted(reader.records(), "record", "records") + " read: no entry written");
+        return false;
+    }
     const convert::EntryTotals& totals = result.totals;
+    const auto leftOut = reader.leftOut() + static_cast<std::uint64_t>(std::count_if(
+                                                result.messages.begin(), result.messages.end(),
+                                                [](const convert::RecordMessage& message) {
+                                                    return message.error;
+                                                }));
     messages.say(counted(reader.records(), "record", "records") + ": " +
                  std::to_string(totals.contacts) + " entered (" +
                  std::to_string(totals.validContacts) + " scoring " +
                  std::to_string(totals.points) + " points), " +
                  std::to_string(totals.otherBand) + " on other bands, " +
                  std::to_string(totals.outsideWindow) + " outside the time window, " +
-                 std::to_string(reader.leftOut() +
-                                static_cast<std::uint64_t>(std::count_if(
-                                    result.messages.begin(), result.messages.end(),
-                                    [](const convert::RecordMessage& m) { return m.error; }))) +
-                 " left out");
-    if (!result.errors.empty()) {
-        messages.say("no entry written");
-        return false;
-    }
+                 std::to_string(leftOut) + " left out");
     out.append(result.text);
     return good && !reader.failed();
 }
