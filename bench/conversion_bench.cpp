@@ -4,10 +4,10 @@
 // memory.
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "bench/random_locators.h"
@@ -26,7 +26,8 @@ Run medianRun(const std::vector<std::string>& args) {
     for (int i = 0; i < RUNS; ++i) {
         runs.push_back(velmoro::bench::runProgram(VELMORO_LOG_EXECUTABLE, args));
     }
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
+    std::sort(runs.begin(), runs.end(),
+              [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
     Run median = runs[runs.size() / 2];
     for (const Run& run : runs) {
         median.peakKilobytes = std::max(median.peakKilobytes, run.peakKilobytes);
@@ -52,7 +53,8 @@ int main() {
     velmoro::bench::RandomLocators locators;
     const std::string adif = temporaryPath("/tmp/velmoro-convXXXXXX.adi");
     std::FILE* file = std::fopen(adif.c_str(), "w");
-    std::fprintf(file, "Generated for the benchmark\n<ADIF_VER:5>3.1.4 <PROGRAMID:7>Velmoro <EOH>\n");
+    std::fprintf(file,
+                 "Generated for the benchmark\n<ADIF_VER:5>3.1.4 <PROGRAMID:7>Velmoro <EOH>\n");
     for (std::size_t i = 0; i < CONTACTS; ++i) {
         const std::size_t minute = i % MINUTES_PER_DAY;
         std::fprintf(file,
@@ -68,27 +70,31 @@ int main() {
 
     const std::string edi = temporaryPath("/tmp/velmoro-convXXXXXX.edi");
     file = std::fopen(edi.c_str(), "w");
-    std::fprintf(file, "[REG1TEST;1]\r\nTName=Benchmark\r\nTDate=20260502;20260503\r\n"
-                       "PCall=OK1ABC\r\nPWWLo=JO60LJ\r\nPBand=144 MHz\r\n[Remarks]\r\n"
-                       "[QSORecords;%zu]\r\n",
+    std::fprintf(file,
+                 "[REG1TEST;1]\r\nTName=Benchmark\r\nTDate=20260502;20260503\r\n"
+                 "PCall=OK1ABC\r\nPWWLo=JO60LJ\r\nPBand=144 MHz\r\n[Remarks]\r\n"
+                 "[QSORecords;%zu]\r\n",
                  CONTACTS);
     for (std::size_t i = 0; i < CONTACTS; ++i) {
-        std::fprintf(file, "260502;%04zu;OK%05zu;1;59;%03zu;59;%03zu;;%s;%zu;;N;;\r\n", i % 2400,
-                     i, i % 1000, (i + 7) % 1000, locators.next().c_str(), i % 1500);
+        std::fprintf(file, "260502;%04zu;OK%05zu;1;59;%03zu;59;%03zu;;%s;%zu;;N;;\r\n", i % 2400, i,
+                     i % 1000, (i + 7) % 1000, locators.next().c_str(), i % 1500);
     }
     std::fprintf(file, "[END;OK1ABC]\r\n");
     std::fclose(file);
 
     const Run toEdi = medianRun({"edi", "--from-adif", "--band", "144", adif});
     const Run toAdif = medianRun({"adif", "--from-edi", edi});
-    std::printf("conversion                                  size     time (median of %d)  peak memory\n",
-                RUNS);
-    std::printf("ADIF to EDI, %zu contacts, edi --from-adif  %.1f MB  %.2f s (target: under 1)  "
-                "%.1f MB (target: under 50)\n",
-                CONTACTS, megabytes(adif), toEdi.seconds, toEdi.peakKilobytes / 1024.0);
-    std::printf("EDI to ADIF, %zu contacts, adif --from-edi  %.1f MB   %.2f s (target: under 1)  "
-                "%.1f MB (target: under 50)\n",
-                CONTACTS, megabytes(edi), toAdif.seconds, toAdif.peakKilobytes / 1024.0);
+    std::printf(
+        "conversion                                  size     time (median of %d)  peak memory\n",
+        RUNS);
+    std::printf(
+        "ADIF to EDI, %zu contacts, edi --from-adif  %.1f MB  %.2f s (target: under 1)  "
+        "%.1f MB (target: under 50)\n",
+        CONTACTS, megabytes(adif), toEdi.seconds, toEdi.peakKilobytes / 1024.0);
+    std::printf(
+        "EDI to ADIF, %zu contacts, adif --from-edi  %.1f MB   %.2f s (target: under 1)  "
+        "%.1f MB (target: under 50)\n",
+        CONTACTS, megabytes(edi), toAdif.seconds, toAdif.peakKilobytes / 1024.0);
     std::remove(adif.c_str());
     std::remove(edi.c_str());
     return 0;

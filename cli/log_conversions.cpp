@@ -22,7 +22,8 @@ std::string counted(std::uint64_t count, const char* one, const char* many) {
 /// record order.
 class EntryReader {
 public:
-    EntryReader(convert::EdiEntry& entry, Messages& messages) : entry_(entry), messages_(messages) {}
+    EntryReader(convert::EdiEntry& entry, Messages& messages)
+        : entry_(entry), messages_(messages) {}
 
     void read(std::FILE* in) {
         adif::AdifReader reader(
@@ -35,9 +36,9 @@ public:
             failed_ = true;
         }
         if (malformed_.unnamed() > 0) {
-            said_.push_back({records_, true,
-                             "and " + std::to_string(malformed_.unnamed()) +
-                                 " more malformed places"});
+            said_.push_back(
+                {records_, true,
+                 "and " + std::to_string(malformed_.unnamed()) + " more malformed places"});
         }
     }
 
@@ -51,9 +52,9 @@ private:
     void take(const adif::Piece& piece) {
         const bool malformed = piece.unit.malformed.count > 0;
         malformed_.add(piece.unit.malformed, [&](const adif::Malformed& place) {
-            said_.push_back({records_ + (piece.header ? 0 : 1), true,
-                             "byte " + std::to_string(place.offset) + ": " +
-                                 adif::describe(place)});
+            said_.push_back(
+                {records_ + (piece.header ? 0 : 1), true,
+                 "byte " + std::to_string(place.offset) + ": " + adif::describe(place)});
         });
         switch (piece.kind) {
             case adif::Piece::Kind::Header:
@@ -65,9 +66,10 @@ private:
             case adif::Piece::Kind::Oversized:
                 if (!piece.header) {
                     ++records_;
-                    leave(piece, piece.tooManyFields
-                                     ? "more than " + std::to_string(adif::MAX_UNIT_FIELDS) + " fields"
-                                     : "longer than " + std::to_string(adif::MAX_UNIT_BYTES) + " bytes");
+                    leave(piece,
+                          piece.tooManyFields
+                              ? "more than " + std::to_string(adif::MAX_UNIT_FIELDS) + " fields"
+                              : "longer than " + std::to_string(adif::MAX_UNIT_BYTES) + " bytes");
                 }
                 return;
             case adif::Piece::Kind::Record:
@@ -128,8 +130,8 @@ bool writeEntryFromAdif(const EntryRequest& request, std::FILE* in, Output& out,
                      });
     RepeatedProblems problems(messages, "records");
     for (const convert::RecordMessage& message : said) {
-        const std::string where =
-            message.record == 0 ? std::string("the header") : "record " + std::to_string(message.record);
+        const std::string where = message.record == 0 ? std::string("the header")
+                                                      : "record " + std::to_string(message.record);
         problems.say(where, escapedForTerminal(message.text));
         good = good && !message.error;
     }
@@ -143,18 +145,16 @@ bool writeEntryFromAdif(const EntryRequest& request, std::FILE* in, Output& out,
         return false;
     }
     const convert::EntryTotals& totals = result.totals;
-    const auto leftOut = reader.leftOut() + static_cast<std::uint64_t>(std::count_if(
-                                                result.messages.begin(), result.messages.end(),
-                                                [](const convert::RecordMessage& message) {
-                                                    return message.error;
-                                                }));
+    const auto leftOut = reader.leftOut() +
+                         static_cast<std::uint64_t>(std::count_if(
+                             result.messages.begin(), result.messages.end(),
+                             [](const convert::RecordMessage& message) { return message.error; }));
     messages.say(counted(reader.records(), "record", "records") + ": " +
                  std::to_string(totals.contacts) + " entered (" +
                  std::to_string(totals.validContacts) + " scoring " +
-                 std::to_string(totals.points) + " points), " +
-                 std::to_string(totals.otherBand) + " on other bands, " +
-                 std::to_string(totals.outsideWindow) + " outside the time window, " +
-                 std::to_string(leftOut) + " left out");
+                 std::to_string(totals.points) + " points), " + std::to_string(totals.otherBand) +
+                 " on other bands, " + std::to_string(totals.outsideWindow) +
+                 " outside the time window, " + std::to_string(leftOut) + " left out");
     out.append(result.text);
     return good && !reader.failed();
 }

@@ -194,9 +194,10 @@ bool readEntryOption(ArgumentReader& reader, LogOptions& options, std::string& e
                 (name == "--call" && given.text.empty())) {
                 error = shown + ": a header value cannot be empty or hold a line break";
             }
-            (name == "--call" ? overrides.call
-                              : name == "--contest" ? overrides.contest : overrides.section) =
-                std::string(given.text);
+            std::optional<std::string>& value = name == "--call"      ? overrides.call
+                                                : name == "--contest" ? overrides.contest
+                                                                      : overrides.section;
+            value = std::string(given.text);
         }
         return true;
     }
@@ -284,16 +285,18 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
         return std::nullopt;
     }
     if (options.fromAdif && (options.fix || options.all)) {
-        error = std::string(options.fix ? "--fix" : "--all") + " goes with an EDI log, not with --from-adif";
+        error = std::string(options.fix ? "--fix" : "--all") +
+                " goes with an EDI log, not with --from-adif";
         return std::nullopt;
     }
     if (!options.fromAdif && !options.firstEntryOption.empty()) {
         error = std::string(options.firstEntryOption) + " goes with --from-adif";
         return std::nullopt;
     }
-    if (options.fromEdi && (options.distance.home || options.distance.recompute ||
-                            options.distance.antennaAzimuth)) {
-        error = "--home, --recompute and --antenna-azimuth go with an ADIF log, not with --from-edi";
+    if (options.fromEdi &&
+        (options.distance.home || options.distance.recompute || options.distance.antennaAzimuth)) {
+        error =
+            "--home, --recompute and --antenna-azimuth go with an ADIF log, not with --from-edi";
         return std::nullopt;
     }
     const convert::TimeWindow& window = options.entry.window;

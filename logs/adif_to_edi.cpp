@@ -497,10 +497,10 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
     }
     if (result.errors.empty() && contacts_.empty()) {
         result.errors.push_back(
-            chosen_ ? "no contact on " + std::string(chosen_->pband) +
-                          (window_.from || window_.to ? " inside the time window" : "") +
-                          " to enter"
-                    : std::string("no contact on a contest band (50 MHz and up) to enter"));
+            chosen_
+                ? "no contact on " + std::string(chosen_->pband) +
+                      (window_.from || window_.to ? " inside the time window" : "") + " to enter"
+                : std::string("no contact on a contest band (50 MHz and up) to enter"));
     }
     if (!result.errors.empty()) {
         return result;

@@ -37,13 +37,12 @@ using Fields = std::map<std::string, std::string>;
 /// The fields of each record of an ADIF log, names in upper case.
 std::vector<Fields> recordsOf(const std::string& log) {
     std::vector<Fields> records;
-    adif::AdifReader reader(
-        [&, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
-            const std::size_t given = std::min(size, log.size() - at);
-            log.copy(buffer, given, at);
-            at += given;
-            return given;
-        });
+    adif::AdifReader reader([&, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+        const std::size_t given = std::min(size, log.size() - at);
+        log.copy(buffer, given, at);
+        at += given;
+        return given;
+    });
     while (const adif::Piece* piece = reader.next()) {
         EXPECT_EQ(piece->unit.malformed.count, 0u);
         if (piece->kind != adif::Piece::Kind::Record) {
@@ -71,8 +70,9 @@ struct RoundTripCase {
 class AdifThroughAnEntry : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(AdifThroughAnEntry, KeepsWhatTheContactSays) {
-    const std::string log = "Test log\n<ADIF_VER:5>3.1.4 <EOH>\n" + std::string(GetParam().record) +
-                            " <BAND:2>2m <STATION_CALLSIGN:6>OK1ABC <MY_GRIDSQUARE:6>JO65FR <EOR>\n";
+    const std::string log =
+        "Test log\n<ADIF_VER:5>3.1.4 <EOH>\n" + std::string(GetParam().record) +
+        " <BAND:2>2m <STATION_CALLSIGN:6>OK1ABC <MY_GRIDSQUARE:6>JO65FR <EOR>\n";
     int status = 0;
     const std::string entry = runLog({"edi", "--from-adif"}, log, status);
     ASSERT_EQ(status, 0) << entry;
@@ -82,8 +82,7 @@ TEST_P(AdifThroughAnEntry, KeepsWhatTheContactSays) {
     ASSERT_EQ(records.size(), 1u) << back;
     for (const auto& [name, value] : GetParam().back) {
         const auto found = records[0].find(name);
-        EXPECT_EQ(found == records[0].end() ? std::string("(none)") : found->second, value)
-            << name;
+        EXPECT_EQ(found == records[0].end() ? std::string("(none)") : found->second, value) << name;
     }
     for (const char* absent : {"STX_STRING", "SRX_STRING"}) {
         if (!GetParam().back.contains(absent)) {
@@ -95,24 +94,43 @@ TEST_P(AdifThroughAnEntry, KeepsWhatTheContactSays) {
 INSTANTIATE_TEST_SUITE_P(
     Contacts, AdifThroughAnEntry,
     ::testing::Values(
-        RoundTripCase{"SsbWithSerials",
-                      "<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 <MODE:3>SSB <RST_SENT:2>59 "
-                      "<STX:3>001 <RST_RCVD:2>57 <SRX:3>012 <GRIDSQUARE:6>JO66FR",
-                      {{"CALL", "DL1AA"}, {"QSO_DATE", "20260502"}, {"TIME_ON", "1400"},
-                       {"MODE", "SSB"}, {"RST_SENT", "59"}, {"STX", "001"}, {"RST_RCVD", "57"},
-                       {"SRX", "012"}, {"GRIDSQUARE", "JO66FR"}, {"BAND", "2m"},
-                       {"STATION_CALLSIGN", "OK1ABC"}, {"MY_GRIDSQUARE", "JO65FR"}}},
-        RoundTripCase{"SecondsAndLongSerials",
-                      "<CALL:6>OK2XYZ <QSO_DATE:8>20260503 <TIME_ON:6>235959 <MODE:2>CW <RST_SENT:3>599 "
-                      "<STX:4>1234 <RST_RCVD:3>579 <SRX:4>1001 <GRIDSQUARE:6>JO70FC",
-                      {{"CALL", "OK2XYZ"}, {"QSO_DATE", "20260503"}, {"TIME_ON", "2359"},
-                       {"MODE", "CW"}, {"STX", "1234"}, {"SRX", "1001"}, {"GRIDSQUARE", "JO70FC"}}},
-        RoundTripCase{"ExchangeAndSubmode",
-                      "<CALL:5>HB9ZZ <QSO_DATE:8>20260502 <TIME_ON:4>0815 <MODE:3>SSB <SUBMODE:3>USB "
-                      "<RST_SENT:2>59 <STX:2>17 <RST_RCVD:2>55 <SRX:3>123 <SRX_STRING:7>Z\xC3\xBCrich "
-                      "<GRIDSQUARE:6>jn47pi",
-                      {{"MODE", "SSB"}, {"STX", "017"}, {"SRX", "123"},
-                       {"SRX_STRING", "Z\xC3\xBCrich"}, {"GRIDSQUARE", "JN47PI"}}},
+        RoundTripCase{
+            "SsbWithSerials",
+            "<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 <MODE:3>SSB <RST_SENT:2>59 "
+            "<STX:3>001 <RST_RCVD:2>57 <SRX:3>012 <GRIDSQUARE:6>JO66FR",
+            {{"CALL", "DL1AA"},
+             {"QSO_DATE", "20260502"},
+             {"TIME_ON", "1400"},
+             {"MODE", "SSB"},
+             {"RST_SENT", "59"},
+             {"STX", "001"},
+             {"RST_RCVD", "57"},
+             {"SRX", "012"},
+             {"GRIDSQUARE", "JO66FR"},
+             {"BAND", "2m"},
+             {"STATION_CALLSIGN", "OK1ABC"},
+             {"MY_GRIDSQUARE", "JO65FR"}}},
+        RoundTripCase{
+            "SecondsAndLongSerials",
+            "<CALL:6>OK2XYZ <QSO_DATE:8>20260503 <TIME_ON:6>235959 <MODE:2>CW <RST_SENT:3>599 "
+            "<STX:4>1234 <RST_RCVD:3>579 <SRX:4>1001 <GRIDSQUARE:6>JO70FC",
+            {{"CALL", "OK2XYZ"},
+             {"QSO_DATE", "20260503"},
+             {"TIME_ON", "2359"},
+             {"MODE", "CW"},
+             {"STX", "1234"},
+             {"SRX", "1001"},
+             {"GRIDSQUARE", "JO70FC"}}},
+        RoundTripCase{
+            "ExchangeAndSubmode",
+            "<CALL:5>HB9ZZ <QSO_DATE:8>20260502 <TIME_ON:4>0815 <MODE:3>SSB <SUBMODE:3>USB "
+            "<RST_SENT:2>59 <STX:2>17 <RST_RCVD:2>55 <SRX:3>123 <SRX_STRING:7>Z\xC3\xBCrich "
+            "<GRIDSQUARE:6>jn47pi",
+            {{"MODE", "SSB"},
+             {"STX", "017"},
+             {"SRX", "123"},
+             {"SRX_STRING", "Z\xC3\xBCrich"},
+             {"GRIDSQUARE", "JN47PI"}}},
         RoundTripCase{"EightCharacterGrid",
                       "<CALL:5>SP1FF <QSO_DATE:8>20260502 <TIME_ON:4>1900 <MODE:2>FM "
                       "<RST_SENT:2>59 <STX:1>5 <RST_RCVD:2>59 <SRX_STRING:2>34 "
@@ -125,8 +143,12 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"ReportsOfDigitalModes",
                       "<CALL:5>G4ABC <QSO_DATE:8>20260502 <TIME_ON:4>2000 <MODE:4>SSTV "
                       "<RST_SENT:3>-10 <STX:2>99 <RST_RCVD:3>+02 <SRX:2>98 <GRIDSQUARE:6>IO91WM",
-                      {{"MODE", "SSTV"}, {"RST_SENT", "-10"}, {"RST_RCVD", "+02"},
-                       {"STX", "099"}, {"SRX", "098"}, {"GRIDSQUARE", "IO91WM"}}}),
+                      {{"MODE", "SSTV"},
+                       {"RST_SENT", "-10"},
+                       {"RST_RCVD", "+02"},
+                       {"STX", "099"},
+                       {"SRX", "098"},
+                       {"GRIDSQUARE", "IO91WM"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -349,17 +349,17 @@ TEST(EdiEntry, WithoutABandTakesTheOneTheLogIsOn) {
     const std::string hf = "<QSO_DATE:8>20260502<TIME_ON:4>1400<CALL:5>DL1AA<BAND:3>20m<EOR>";
     const std::string vhf =
         "<QSO_DATE:8>20260502<TIME_ON:4>1500<CALL:5>DL2BB<BAND:2>2m<GRIDSQUARE:6>JO66FR<EOR>";
-    const std::string uhf =
-        "<QSO_DATE:8>20260502<TIME_ON:4>1600<CALL:5>DL3CC<FREQ:7>432.200<EOR>";
+    const std::string uhf = "<QSO_DATE:8>20260502<TIME_ON:4>1600<CALL:5>DL3CC<FREQ:7>432.200<EOR>";
 
     const EntryResult one = entry({hf, vhf, hf}, nullptr);
     ASSERT_TRUE(one.errors.empty()) << one.errors.front();
     EXPECT_NE(one.text.find("\r\nPBand=144 MHz\r\n"), std::string::npos);
     EXPECT_EQ(one.totals.otherBand, 2u);
 
-    EXPECT_EQ(entry({vhf, uhf, hf, vhf}, nullptr).errors,
-              (std::vector<std::string>{
-                  "the log holds contacts on 144 MHz (2) and 432 MHz (1): choose one with --band"}));
+    EXPECT_EQ(
+        entry({vhf, uhf, hf, vhf}, nullptr).errors,
+        (std::vector<std::string>{
+            "the log holds contacts on 144 MHz (2) and 432 MHz (1): choose one with --band"}));
     EXPECT_EQ(entry({vhf, uhf}, findBand("432")).totals.otherBand, 1u);
     EXPECT_EQ(entry({hf}, nullptr).errors,
               (std::vector<std::string>{"no contact on a contest band (50 MHz and up) to enter"}));
