@@ -76,8 +76,10 @@ int main() {
                  "[QSORecords;%zu]\r\n",
                  CONTACTS);
     for (std::size_t i = 0; i < CONTACTS; ++i) {
-        std::fprintf(file, "260502;%04zu;OK%05zu;1;59;%03zu;59;%03zu;;%s;%zu;;N;;\r\n", i % 2400, i,
-                     i % 1000, (i + 7) % 1000, locators.next().c_str(), i % 1500);
+        const std::size_t minute = i % MINUTES_PER_DAY;
+        std::fprintf(file, "260502;%02zu%02zu;OK%05zu;1;59;%03zu;59;%03zu;;%s;%zu;;N;;\r\n",
+                     minute / 60, minute % 60, i, i % 1000, (i + 7) % 1000, locators.next().c_str(),
+                     i % 1500);
     }
     std::fprintf(file, "[END;OK1ABC]\r\n");
     std::fclose(file);

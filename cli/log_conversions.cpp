@@ -155,7 +155,11 @@ bool writeEntryFromAdif(const EntryRequest& request, std::FILE* in, Output& out,
                  std::to_string(totals.points) + " points), " + std::to_string(totals.otherBand) +
                  " on other bands, " + std::to_string(totals.outsideWindow) +
                  " outside the time window, " + std::to_string(leftOut) + " left out");
-    out.append(result.text);
+    if (out.buffer().empty()) {
+        out.buffer() = std::move(result.text);  // the entry is most of the memory: not twice
+    } else {
+        out.append(result.text);
+    }
     return good && !reader.failed();
 }
 

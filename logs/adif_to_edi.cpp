@@ -312,7 +312,8 @@ std::string firstFields(const ContactFields& fields) {
            fields.receivedNumber + ';' + fields.receivedExchange + ';' + fields.receivedWwl;
 }
 
-std::string contactLine(std::string_view firstFields, long points, const ContactMarks& marks) {
+std::string contactLine(std::string_view firstFields, std::int64_t points,
+                        const ContactMarks& marks) {
     std::string line(firstFields);
     line += ';';
     line += std::to_string(points);
@@ -539,8 +540,14 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         return result;
     }
 
+    // The points and flags of each contact: its line is written once the header's totals are.
+    struct Scored {
+        std::int64_t points;
+        ContactMarks marks;
+    };
+    std::vector<Scored> scored;
+    scored.reserve(contacts_.size());
     ContactTally tally;
-    std::string lines;
     std::int64_t bestHundredthsKm = -1;
     std::vector<RecordMessage> scoring;
     for (const Stored& contact : contacts_) {
@@ -558,8 +565,7 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
             scoring.push_back({contact.record, false,
                                "WWL '" + std::string(wwl) + "': " + score.note + ", 0 points"});
         }
-        lines += contactLine(contact.firstFields, score.points, marks);
-        lines += "\r\n";
+        scored.push_back({score.points, marks});
         result.totals.points += score.points;
         if (score.points > 0) {
             ++result.totals.validContacts;
@@ -634,7 +640,10 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         text += remark + "\r\n";
     }
     text += "[QSORecords;" + std::to_string(contacts_.size()) + "]\r\n";
-    text += lines;
+    for (std::size_t i = 0; i < contacts_.size(); ++i) {
+        text += contactLine(contacts_[i].firstFields, scored[i].points, scored[i].marks);
+        text += "\r\n";
+    }
     text += "[END;" + std::string(endText) + "]\r\n";
     return result;
 }

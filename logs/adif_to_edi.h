@@ -112,7 +112,8 @@ private:
 std::string firstFields(const ContactFields& fields);
 
 /// The whole contact line, without its line ending: fields 1 to 10, the points and the flags.
-std::string contactLine(std::string_view firstFields, long points, const ContactMarks& marks);
+std::string contactLine(std::string_view firstFields, std::int64_t points,
+                        const ContactMarks& marks);
 
 /// A file of REG1TEST header lines: KEY=VALUE lines, optionally after "[REG1TEST;1]", and an
 /// optional "[Remarks]" section whose lines are kept as they are.
