@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/argument_reader.h"
+#include "cli/units_option.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
 #include "logs/contest_check.h"
@@ -69,6 +70,13 @@ std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> 
                 return std::nullopt;
             }
             options.out = std::string(out.text);
+        } else if (const OptionValue units = reader.value("--units")) {
+            // Taken as by every command, and changing nothing: contest points are in km.
+            error = acceptedUnitsProblem(units.missing ? std::nullopt
+                                                       : std::optional<std::string_view>(units.text));
+            if (!error.empty()) {
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + escapedForTerminal(reader.current()) + "' for check";
             return std::nullopt;

@@ -1,6 +1,7 @@
 #include "cli/log_tool.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -10,11 +11,14 @@
 
 #include "cli/argument_reader.h"
 #include "cli/check_tool.h"
+#include "cli/log_conversions.h"
 #include "cli/output.h"
+#include "cli/units_option.h"
 #include "core/text.h"
 #include "logs/adif_distance.h"
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
+#include "logs/log_text.h"
 
 namespace velmoro::cli {
 
@@ -28,7 +32,12 @@ constexpr std::int64_t HUNDREDTHS = 100;
 
 constexpr std::string_view USAGE =
     "Usage: velmoro-log adif [--home LOCATOR] [--recompute] [--antenna-azimuth] [FILE]\n"
-    "       velmoro-log edi [--fix | --all] [FILE]\n";
+    "       velmoro-log adif --from-edi [FILE]\n"
+    "       velmoro-log edi [--fix | --all] [FILE]\n"
+    "       velmoro-log edi --from-adif [--band BAND] [--from TIME] [--to TIME]\n"
+    "                       [--header FILE] [--call CALL] [--locator LOCATOR]\n"
+    "                       [--contest NAME] [--section SECTION] [FILE]\n"
+    "Every command also takes --units km|mi|nmi.\n";
 
 constexpr std::string_view HELP =
     "\n"
@@ -64,13 +73,50 @@ constexpr std::string_view HELP =
     "                     [QSORecords;N] count of contact lines; every other byte\n"
     "                     as it was. A log without a valid PWWLo is not fixed.\n"
     "\n"
+    "adif --from-edi: the contacts of an EDI log as ADIF 3.1 records for a general\n"
+    "logbook: CALL, QSO_DATE (the century from TDate), TIME_ON, BAND from PBand,\n"
+    "MODE from the mode code (none for 0, 3, 4 and unknown codes, with a note),\n"
+    "RST_SENT, STX, RST_RCVD, SRX, SRX_STRING for a received exchange, GRIDSQUARE,\n"
+    "MY_GRIDSQUARE from PWWLo, STATION_CALLSIGN from PCall and DISTANCE as adif\n"
+    "measures it. Duplicates (D) are written too, each with a note. Names and\n"
+    "remarks become UTF-8: bytes that are not UTF-8 are read as ISO 8859-1.\n"
+    "\n"
+    "edi --from-adif: one band of an ADIF log as a REG1TEST (EDI) entry, scored as\n"
+    "edi scores it, with CR LF line ends, the header totals, N for the first\n"
+    "contact in each four-character square and of each ADIF DXCC, D and 0 points\n"
+    "for a repeat of a call.\n"
+    "  --band BAND        144, 432, 1.3G, 2m, 70cm, ...: the band, matched against\n"
+    "                     BAND, or FREQ when BAND is missing (default: the one\n"
+    "                     contest band the log is on)\n"
+    "  --from TIME        the contest's start, such as 2026-05-02T14:00Z\n"
+    "  --to TIME          its end, not included\n"
+    "  --header FILE      REG1TEST header lines (TName=, PCall=, PWWLo=, PSect=,\n"
+    "                     RName=, SPowe=, ...) and an optional [Remarks] section\n"
+    "  --call CALL        PCall, over the header file; else STATION_CALLSIGN or\n"
+    "                     OPERATOR of the log\n"
+    "  --locator LOCATOR  PWWLo, six characters, over the header file; else\n"
+    "                     MY_GRIDSQUARE of the log\n"
+    "  --contest NAME     TName, over the header file\n"
+    "  --section SECTION  PSect, over the header file\n"
+    "A contact that cannot be entered is named and left out; a missing call or\n"
+    "locator, contacts from another MY_GRIDSQUARE, or no contact on the band give no\n"
+    "entry.\n"
+    "\n"
+    "  --units UNIT       km, mi or nmi: taken by every command and changing\n"
+    "                     nothing, since ADIF's DISTANCE and EDI's distances and\n"
+    "                     points are defined in km. velmoro-log does not read the\n"
+    "                     variable VELMORO_UNITS.\n"
+    "\n"
     "Exit status: 0 when the log was read, 1 for malformed data, a file that cannot\n"
     "be read or output that cannot be written, 2 for a wrong command line.\n"
     "\n"
     "Examples:\n"
     "  $ velmoro-log adif --home JN61FV --antenna-azimuth station.adi > filled.adi\n"
     "  $ velmoro-log edi contest.edi\n"
-    "  $ velmoro-log edi --fix contest.edi > corrected.edi\n";
+    "  $ velmoro-log edi --fix contest.edi > corrected.edi\n"
+    "  $ velmoro-log edi --from-adif --band 144 --from 2026-05-02T14:00Z \\\n"
+    "      --to 2026-05-03T14:00Z --header station.txt log.adi > 144.edi\n"
+    "  $ velmoro-log adif --from-edi 144.edi > contest.adi\n";
 
 struct LogOptions {
     enum class Format { Adif, Edi };
@@ -78,6 +124,11 @@ struct LogOptions {
     adif::DistanceOptions distance;
     bool fix = false;
     bool all = false;
+    bool fromEdi = false;
+    bool fromAdif = false;
+    EntryRequest entry;
+    std::optional<std::string_view> headerFile;
+    std::string_view firstEntryOption;  ///< an option that goes with --from-adif, for messages
     std::optional<std::string_view> file;
     bool help = false;
     bool version = false;
@@ -100,6 +151,58 @@ std::optional<GridPosition> homeLocator(std::string_view text, std::string& erro
         return std::nullopt;
     }
     return gridCentre(*decoded);
+}
+
+/// Reads an option of `edi --from-adif` when the reader stands on one, and returns true then;
+/// `error` says what is wrong with its value.
+bool readEntryOption(ArgumentReader& reader, LogOptions& options, std::string& error) {
+    static constexpr std::array<std::string_view, 8> NAMES{
+        "--band", "--from", "--to", "--header", "--call", "--locator", "--contest", "--section"};
+    for (const std::string_view name : NAMES) {
+        const OptionValue given = reader.value(name);
+        if (!given) {
+            continue;
+        }
+        if (options.firstEntryOption.empty()) {
+            options.firstEntryOption = name;
+        }
+        if (given.missing) {
+            error = std::string(name) + " needs a value";
+            return true;
+        }
+        const std::string shown = std::string(name) + " '" + escapedForTerminal(given.text) + "'";
+        convert::EntryOverrides& overrides = options.entry.overrides;
+        if (name == "--band") {
+            options.entry.band = convert::findBand(given.text);
+            if (!options.entry.band) {
+                error = shown + ": no contest band from 50 MHz up, such as 144, 432, 1.3G or 23cm";
+            }
+        } else if (name == "--from" || name == "--to") {
+            const auto moment = convert::readWindowTime(given.text);
+            if (!moment) {
+                error = shown + ": not a moment in UTC such as 2026-05-02T14:00Z";
+            }
+            (name == "--from" ? options.entry.window.from : options.entry.window.to) = moment;
+        } else if (name == "--header") {
+            options.headerFile = given.text;
+        } else if (name == "--locator") {
+            if (given.text.size() != LOCATOR_LENGTH || !logtext::locatorCentre(given.text)) {
+                error = shown + ": not a six-character locator, as an entry's PWWLo is";
+            }
+            overrides.locator = std::string(given.text);
+        } else {
+            if (given.text.find_first_of("\r\n") != std::string_view::npos ||
+                (name == "--call" && given.text.empty())) {
+                error = shown + ": a header value cannot be empty or hold a line break";
+            }
+            std::optional<std::string>& value = name == "--call"      ? overrides.call
+                                                : name == "--contest" ? overrides.contest
+                                                                      : overrides.section;
+            value = std::string(given.text);
+        }
+        return true;
+    }
+    return false;
 }
 
 std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args,
@@ -153,6 +256,21 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
             options.fix = true;
         } else if (!adif && reader.is("--all")) {
             options.all = true;
+        } else if (adif && reader.is("--from-edi")) {
+            options.fromEdi = true;
+        } else if (!adif && reader.is("--from-adif")) {
+            options.fromAdif = true;
+        } else if (const OptionValue units = reader.value("--units")) {
+            // Accepted so that scripts can give it to every program: ADIF and EDI are in km.
+            error = acceptedUnitsProblem(units.missing ? std::nullopt
+                                                       : std::optional<std::string_view>(units.text));
+            if (!error.empty()) {
+                return std::nullopt;
+            }
+        } else if (!adif && readEntryOption(reader, options, error)) {
+            if (!error.empty()) {
+                return std::nullopt;
+            }
         } else {
             error = "unknown option '" + escapedForTerminal(reader.current()) + "' for " +
                     std::string(args[0]);
@@ -161,6 +279,26 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
     }
     if (options.fix && options.all) {
         error = "--all goes with the report, not with --fix";
+        return std::nullopt;
+    }
+    if (options.fromAdif && (options.fix || options.all)) {
+        error = std::string(options.fix ? "--fix" : "--all") +
+                " goes with an EDI log, not with --from-adif";
+        return std::nullopt;
+    }
+    if (!options.fromAdif && !options.firstEntryOption.empty()) {
+        error = std::string(options.firstEntryOption) + " goes with --from-adif";
+        return std::nullopt;
+    }
+    if (options.fromEdi &&
+        (options.distance.home || options.distance.recompute || options.distance.antennaAzimuth)) {
+        error =
+            "--home, --recompute and --antenna-azimuth go with an ADIF log, not with --from-edi";
+        return std::nullopt;
+    }
+    const convert::TimeWindow& window = options.entry.window;
+    if (window.from && window.to && *window.to <= *window.from) {
+        error = "--to must come after --from";
         return std::nullopt;
     }
     return options;
@@ -406,6 +544,38 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
     return status;
 }
 
+/// `edi --from-adif`: the header file first, whole, then the log as it streams.
+int runEntryFromAdif(const LogOptions& options, std::FILE* in, Output& out, Messages& messages) {
+    EntryRequest request = options.entry;
+    if (options.headerFile) {
+        const std::string path(*options.headerFile);
+        request.headerName = path;
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        if (!file) {
+            messages.say("cannot open the header file '" + escapedForTerminal(path) +
+                         "': " + std::strerror(errno));
+            return EXIT_PROBLEM;
+        }
+        const bool read = readAll(file, request.headerText);
+        std::fclose(file);
+        if (!read) {
+            messages.say("error reading the header file '" + escapedForTerminal(path) + "'");
+            return EXIT_PROBLEM;
+        }
+    }
+    return writeEntryFromAdif(request, in, out, messages) ? EXIT_OK : EXIT_PROBLEM;
+}
+
+/// `adif --from-edi`: the whole log, as `edi` reads it.
+int runAdifFromEdi(std::FILE* in, Output& out, Messages& messages) {
+    std::string text;
+    if (!readAll(in, text)) {
+        messages.say("error reading the log");
+        return EXIT_PROBLEM;
+    }
+    return writeAdifFromEdi(text, out, messages) ? EXIT_OK : EXIT_PROBLEM;
+}
+
 }  // namespace
 
 int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* outStream,
@@ -458,6 +628,10 @@ int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         message += ": input file is output file";
         messages.say(message);
         status = EXIT_PROBLEM;
+    } else if (options->fromEdi) {
+        status = runAdifFromEdi(log, out, messages);
+    } else if (options->fromAdif) {
+        status = runEntryFromAdif(*options, log, out, messages);
     } else if (options->format == LogOptions::Format::Adif) {
         AdifFiller filler(options->distance, out, messages);
         status = filler.run(log);

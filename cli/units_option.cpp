@@ -19,6 +19,16 @@ std::optional<DistanceUnit> readDistanceUnit(std::string_view name) {
     return std::nullopt;
 }
 
+std::string acceptedUnitsProblem(std::optional<std::string_view> value) {
+    if (!value) {
+        return "--units needs a value: " + std::string(UNIT_NAMES);
+    }
+    if (!readDistanceUnit(*value)) {
+        return "--units '" + escapedForTerminal(*value) + "': takes " + std::string(UNIT_NAMES);
+    }
+    return {};
+}
+
 std::optional<std::string_view> unitsVariable() {
     // Set but empty is taken as not set, as the shell's VELMORO_UNITS= leaves it.
     if (const char* value = std::getenv(UNITS_VARIABLE); value && *value) {

@@ -19,6 +19,10 @@ inline constexpr std::string_view UNIT_NAMES = "km, mi or nmi";
 /// The unit named km, mi or nmi, or nothing.
 std::optional<DistanceUnit> readDistanceUnit(std::string_view name);
 
+/// What is wrong with the value of a --units option that a program takes without using it (its
+/// figures are defined in km), or empty when it names a unit.
+std::string acceptedUnitsProblem(std::optional<std::string_view> value);
+
 /// The value of VELMORO_UNITS, when it is set and not empty.
 std::optional<std::string_view> unitsVariable();
 

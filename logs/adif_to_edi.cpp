@@ -312,7 +312,8 @@ std::string firstFields(const ContactFields& fields) {
            fields.receivedNumber + ';' + fields.receivedExchange + ';' + fields.receivedWwl;
 }
 
-std::string contactLine(std::string_view firstFields, long points, const ContactMarks& marks) {
+std::string contactLine(std::string_view firstFields, std::int64_t points,
+                        const ContactMarks& marks) {
     std::string line(firstFields);
     line += ';';
     line += std::to_string(points);
@@ -384,9 +385,14 @@ HeaderFile readHeaderFile(std::string_view text) {
     return header;
 }
 
-EdiEntry::EdiEntry(HeaderFile header, EntryOverrides overrides, const ContestBand& band,
+EdiEntry::EdiEntry(HeaderFile header, EntryOverrides overrides, const ContestBand* band,
                    TimeWindow window)
-    : header_(std::move(header)), overrides_(std::move(overrides)), band_(&band), window_(window) {
+    : header_(std::move(header)),
+      overrides_(std::move(overrides)),
+      band_(band),
+      chosen_(band),
+      recordsOnBand_(contestBands().size(), 0),
+      window_(window) {
     if (overrides_.call) {
         call_ = Source{*overrides_.call, "--call"};
     } else if (const auto call = header_.value("PCall"); call && !call->empty()) {
@@ -405,7 +411,13 @@ void EdiEntry::add(const adif::Unit& record, std::size_t recordNumber) {
         messages_.push_back({recordNumber, true, band.problem + ": the band cannot be told"});
         return;
     }
-    if (band.band != band_) {
+    if (band.band) {
+        ++recordsOnBand_[static_cast<std::size_t>(band.band - contestBands().data())];
+        if (!chosen_) {
+            chosen_ = band.band;
+        }
+    }
+    if (!band.band || band.band != chosen_) {
         ++otherBand_;
         return;
     }
@@ -467,6 +479,33 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
     result.totals.otherBand = otherBand_;
     result.totals.outsideWindow = outsideWindow_;
 
+    if (!band_) {
+        std::vector<std::string> bands;
+        for (std::size_t i = 0; i < recordsOnBand_.size(); ++i) {
+            if (recordsOnBand_[i] > 0) {
+                bands.push_back(std::string(contestBands()[i].pband) + " (" +
+                                std::to_string(recordsOnBand_[i]) + ")");
+            }
+        }
+        if (bands.size() > 1) {
+            std::string list;
+            for (std::size_t i = 0; i < bands.size(); ++i) {
+                list += (i == 0 ? "" : i + 1 == bands.size() ? " and " : ", ") + bands[i];
+            }
+            result.errors.push_back("the log holds contacts on " + list +
+                                    ": choose one with --band");
+        }
+    }
+    if (result.errors.empty() && contacts_.empty()) {
+        result.errors.push_back(
+            chosen_
+                ? "no contact on " + std::string(chosen_->pband) +
+                      (window_.from || window_.to ? " inside the time window" : "") + " to enter"
+                : std::string("no contact on a contest band (50 MHz and up) to enter"));
+    }
+    if (!result.errors.empty()) {
+        return result;
+    }
     std::optional<GridPosition> own;
     if (!call_ || call_->value.empty()) {
         result.errors.push_back(
@@ -488,8 +527,11 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
                                 " (records " + recordList(otherLocators_) +
                                 "): a contest entry has one location");
     }
-    for (const std::optional<std::string>* value :
-         {&overrides_.call, &overrides_.locator, &overrides_.contest, &overrides_.section}) {
+    if (call_ && call_->value.find_first_of("\r\n") != std::string::npos) {
+        result.errors.push_back("the station call (" + call_->from +
+                                ") holds a line break, which a header line cannot hold");
+    }
+    for (const std::optional<std::string>* value : {&overrides_.contest, &overrides_.section}) {
         if (*value && (*value)->find_first_of("\r\n") != std::string::npos) {
             result.errors.push_back("an option value holds a line break: '" + **value + "'");
         }
@@ -498,9 +540,15 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         return result;
     }
 
+    // The points and flags of each contact: its line is written once the header's totals are.
+    struct Scored {
+        std::int64_t points;
+        ContactMarks marks;
+    };
+    std::vector<Scored> scored;
+    scored.reserve(contacts_.size());
     ContactTally tally;
-    std::string lines;
-    long bestHundredthsKm = -1;
+    std::int64_t bestHundredthsKm = -1;
     std::vector<RecordMessage> scoring;
     for (const Stored& contact : contacts_) {
         const auto fields = splitFields(contact.firstFields);
@@ -517,8 +565,7 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
             scoring.push_back({contact.record, false,
                                "WWL '" + std::string(wwl) + "': " + score.note + ", 0 points"});
         }
-        lines += contactLine(contact.firstFields, score.points, marks);
-        lines += "\r\n";
+        scored.push_back({score.points, marks});
         result.totals.points += score.points;
         if (score.points > 0) {
             ++result.totals.validContacts;
@@ -546,8 +593,8 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
     } else {
         date = std::string(header_.value("TDate").value_or(std::string_view()));
     }
-    std::string pband(band_->pband);
-    if (const auto given = header_.value("PBand"); given && findBand(*given) == band_) {
+    std::string pband(chosen_->pband);
+    if (const auto given = header_.value("PBand"); given && findBand(*given) == chosen_) {
         pband = *given;
     }
     const EntryTotals& totals = result.totals;
@@ -593,7 +640,10 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         text += remark + "\r\n";
     }
     text += "[QSORecords;" + std::to_string(contacts_.size()) + "]\r\n";
-    text += lines;
+    for (std::size_t i = 0; i < contacts_.size(); ++i) {
+        text += contactLine(contacts_[i].firstFields, scored[i].points, scored[i].marks);
+        text += "\r\n";
+    }
     text += "[END;" + std::string(endText) + "]\r\n";
     return result;
 }

@@ -112,7 +112,8 @@ private:
 std::string firstFields(const ContactFields& fields);
 
 /// The whole contact line, without its line ending: fields 1 to 10, the points and the flags.
-std::string contactLine(std::string_view firstFields, long points, const ContactMarks& marks);
+std::string contactLine(std::string_view firstFields, std::int64_t points,
+                        const ContactMarks& marks);
 
 /// A file of REG1TEST header lines: KEY=VALUE lines, optionally after "[REG1TEST;1]", and an
 /// optional "[Remarks]" section whose lines are kept as they are.
@@ -168,8 +169,9 @@ struct EntryResult {
 class EdiEntry {
 public:
     /// Header values come from `header`, then from `overrides` over it, then from the log where
-    /// still missing (PCall from STATION_CALLSIGN or OPERATOR, PWWLo from MY_GRIDSQUARE).
-    EdiEntry(HeaderFile header, EntryOverrides overrides, const ContestBand& band,
+    /// still missing (PCall from STATION_CALLSIGN or OPERATOR, PWWLo from MY_GRIDSQUARE). A null
+    /// `band` stands for the one contest band the log's contacts are on.
+    EdiEntry(HeaderFile header, EntryOverrides overrides, const ContestBand* band,
              TimeWindow window);
 
     /// Takes one record of the log when it is on the band and inside the window.
@@ -177,7 +179,8 @@ public:
 
     /// The entry, each contact scored with edi::scoreContact; `endText` goes into
     /// "[END;...]" (such as "velmoro-log 1.2.1"). Missing call or own locator, an own locator
-    /// that is no six-character one, and contacts made from another MY_GRIDSQUARE fail it.
+    /// that is no six-character one, contacts made from another MY_GRIDSQUARE, no contact to
+    /// enter, and, without a band given, contacts on more than one contest band fail it.
     EntryResult finish(std::string_view endText) const;
 
 private:
@@ -194,7 +197,9 @@ private:
 
     HeaderFile header_;
     EntryOverrides overrides_;
-    const ContestBand* band_;
+    const ContestBand* band_;                 ///< as given; null: the log's one band
+    const ContestBand* chosen_ = nullptr;     ///< the band entered, once a record names it
+    std::vector<std::size_t> recordsOnBand_;  ///< by the band's place in contestBands()
     TimeWindow window_;
     std::vector<Stored> contacts_;
     std::vector<RecordMessage> messages_;

@@ -208,7 +208,7 @@ EntryResult entryOf(const std::vector<std::string>& log, const std::string& head
                     EntryOverrides overrides = {}) {
     const TimeWindow window{readWindowTime("2026-05-02T14:00Z"),
                             readWindowTime("2026-05-03T14:00Z")};
-    EdiEntry entry(readHeaderFile(header), std::move(overrides), *findBand("144"), window);
+    EdiEntry entry(readHeaderFile(header), std::move(overrides), findBand("144"), window);
     for (std::size_t i = 0; i < log.size(); ++i) {
         entry.add(unitOf(log[i]), i + 1);
     }
@@ -285,10 +285,9 @@ TEST(EdiEntry, ReadsBackThroughTheContestLogReaderWithTheSameFigures) {
     EXPECT_EQ(reader.claimedTotal(), "452");
     EXPECT_EQ(reader.bestDx().call, "DL2BB");
     EXPECT_EQ(reader.bestDx().wwl, "JO67FR");
+    EXPECT_EQ(reader.claimedBestDx(), "DL2BB;JO67FR;223");
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!lines[i].starts_with("CODXC=")) {
-            EXPECT_EQ(edi::fixedLine(lines[i], read[i], reader), lines[i]);
-        }
+        EXPECT_EQ(edi::fixedLine(lines[i], read[i], reader), lines[i]);
     }
 }
 
@@ -337,6 +336,45 @@ TEST(EdiEntry, ContactsFromAnotherLocatorAreNamed) {
     EXPECT_EQ(result.errors, (std::vector<std::string>{
                                  "2 contacts made from another locator than JO65FR (records 5, 7): "
                                  "a contest entry has one location"}));
+}
+
+TEST(EdiEntry, WithoutABandTakesTheOneTheLogIsOn) {
+    const auto entry = [](const std::vector<std::string>& log, const ContestBand* band) {
+        EdiEntry made(readHeaderFile("PCall=OK1ABC\nPWWLo=JO65FR"), {}, band, TimeWindow{});
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            made.add(unitOf(log[i]), i + 1);
+        }
+        return made.finish("x");
+    };
+    const std::string hf = "<QSO_DATE:8>20260502<TIME_ON:4>1400<CALL:5>DL1AA<BAND:3>20m<EOR>";
+    const std::string vhf =
+        "<QSO_DATE:8>20260502<TIME_ON:4>1500<CALL:5>DL2BB<BAND:2>2m<GRIDSQUARE:6>JO66FR<EOR>";
+    const std::string uhf = "<QSO_DATE:8>20260502<TIME_ON:4>1600<CALL:5>DL3CC<FREQ:7>432.200<EOR>";
+
+    const EntryResult one = entry({hf, vhf, hf}, nullptr);
+    ASSERT_TRUE(one.errors.empty()) << one.errors.front();
+    EXPECT_NE(one.text.find("\r\nPBand=144 MHz\r\n"), std::string::npos);
+    EXPECT_EQ(one.totals.otherBand, 2u);
+
+    EXPECT_EQ(
+        entry({vhf, uhf, hf, vhf}, nullptr).errors,
+        (std::vector<std::string>{
+            "the log holds contacts on 144 MHz (2) and 432 MHz (1): choose one with --band"}));
+    EXPECT_EQ(entry({vhf, uhf}, findBand("432")).totals.otherBand, 1u);
+    EXPECT_EQ(entry({hf}, nullptr).errors,
+              (std::vector<std::string>{"no contact on a contest band (50 MHz and up) to enter"}));
+    EXPECT_EQ(entry({vhf}, findBand("1.3G")).errors,
+              (std::vector<std::string>{"no contact on 1,3 GHz to enter"}));
+}
+
+TEST(EdiEntry, AStationCallWithALineBreakWritesNoHeader) {
+    EdiEntry entry(readHeaderFile("PWWLo=JO65FR"), {}, findBand("144"), TimeWindow{});
+    entry.add(unitOf("<QSO_DATE:8>20260502<TIME_ON:4>1400<CALL:5>DL1AA<BAND:2>2m"
+                     "<STATION_CALLSIGN:13>OK1ABC\r\nCQSOP=9<EOR>"),
+              1);
+    EXPECT_EQ(entry.finish("x").errors,
+              (std::vector<std::string>{"the station call (STATION_CALLSIGN of record 1) holds a "
+                                        "line break, which a header line cannot hold"}));
 }
 
 TEST(ReadHeaderFile, ReadsKeysAndRemarksAndNamesWhatItCannot) {

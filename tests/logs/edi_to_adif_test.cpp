@@ -165,7 +165,7 @@ TEST(AdifHeader, NamesTheProgramAndTheVersion) {
 
 TEST(RoundTrip, EdiToAdifToEdiGivesBackEveryContactLine) {
     const Converted converted = convert(EDI_LOG);
-    EdiEntry entry(HeaderFile{}, EntryOverrides{}, *findBand("144 MHz"), TimeWindow{});
+    EdiEntry entry(HeaderFile{}, EntryOverrides{}, findBand("144 MHz"), TimeWindow{});
     for (std::size_t i = 0; i < converted.records.size(); ++i) {
         adif::Unit unit;
         adif::readUnit(converted.records[i].text, false, unit);
@@ -197,7 +197,7 @@ TEST(RoundTrip, AdifToEdiToAdifKeepsWhatEachContactSays) {
         "<STATION_CALLSIGN:6>OK1ABC<MY_GRIDSQUARE:6>JO70FC<EOR>",
         "<CALL:5>S51AA<QSO_DATE:8>20260502<TIME_ON:4>1500<FREQ:7>432.200<MODE:3>SSB<SUBMODE:3>USB"
         "<RST_SENT:2>57<STX:2>18<RST_RCVD:2>59<SRX:2>44<GRIDSQUARE:6>JN76HD<EOR>"};
-    EdiEntry entry(HeaderFile{}, EntryOverrides{}, *findBand("432"), TimeWindow{});
+    EdiEntry entry(HeaderFile{}, EntryOverrides{}, findBand("432"), TimeWindow{});
     for (std::size_t i = 0; i < adif.size(); ++i) {
         adif::Unit unit;
         adif::readUnit(adif[i], false, unit);

@@ -1,0 +1,233 @@
+#include "cli/log_conversions.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "logs/adif_reader.h"
+#include "logs/edi.h"
+#include "logs/edi_to_adif.h"
+
+namespace velmoro::cli {
+
+namespace {
+
+constexpr std::string_view PROGRAM = "velmoro-log";
+
+std::string counted(std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+/// Reads the records of an ADIF log into an entry, keeping what it says about each record in
+/// record order.
+class EntryReader {
+public:
+    EntryReader(convert::EdiEntry& entry, Messages& messages)
+        : entry_(entry), messages_(messages) {}
+
+    void read(std::FILE* in) {
+        adif::AdifReader reader(
+            [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
+        while (const adif::Piece* piece = reader.next()) {
+            take(*piece);
+        }
+        if (std::ferror(in)) {
+            messages_.say("error reading the log");
+            failed_ = true;
+        }
+        if (malformed_.unnamed() > 0) {
+            said_.push_back(
+                {records_, true,
+                 "and " + std::to_string(malformed_.unnamed()) + " more malformed places"});
+        }
+    }
+
+    /// Messages about records found while reading, in record order.
+    const std::vector<convert::RecordMessage>& said() const { return said_; }
+    std::uint64_t records() const { return records_; }
+    std::uint64_t leftOut() const { return leftOut_; }
+    bool failed() const { return failed_; }
+
+private:
+    void take(const adif::Piece& piece) {
+        const bool malformed = piece.unit.malformed.count > 0;
+        malformed_.add(piece.unit.malformed, [&](const adif::Malformed& place) {
+            said_.push_back(
+                {records_ + (piece.header ? 0 : 1), true,
+                 "byte " + std::to_string(place.offset) + ": " + adif::describe(place)});
+        });
+        switch (piece.kind) {
+            case adif::Piece::Kind::Header:
+            case adif::Piece::Kind::Text:
+            case adif::Piece::Kind::PassThrough:
+                // Nothing in a header goes into the entry, and text outside records holds no
+                // contact; malformed places in them are named above.
+                return;
+            case adif::Piece::Kind::Oversized:
+                if (!piece.header) {
+                    ++records_;
+                    leave(piece,
+                          piece.tooManyFields
+                              ? "more than " + std::to_string(adif::MAX_UNIT_FIELDS) + " fields"
+                              : "longer than " + std::to_string(adif::MAX_UNIT_BYTES) + " bytes");
+                }
+                return;
+            case adif::Piece::Kind::Record:
+                ++records_;
+                if (!piece.unit.endTag) {
+                    leave(piece, "not ended by <EOR>");
+                } else if (malformed) {
+                    leave(piece, "holds data that cannot be read");
+                } else {
+                    entry_.add(piece.unit, records_);
+                }
+                return;
+        }
+    }
+
+    void leave(const adif::Piece& piece, const std::string& why) {
+        ++leftOut_;
+        // Where its first field starts: the bytes before it are the line end of the one before.
+        const std::uint64_t start =
+            piece.offset + (piece.unit.fields.empty() ? 0 : piece.unit.fields.front().start);
+        said_.push_back(
+            {records_, true, "at byte " + std::to_string(start) + ": " + why + "; left out"});
+    }
+
+    convert::EdiEntry& entry_;
+    Messages& messages_;
+    std::vector<convert::RecordMessage> said_;
+    adif::MalformedTally malformed_;
+    std::uint64_t records_ = 0;
+    std::uint64_t leftOut_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace
+
+bool writeEntryFromAdif(const EntryRequest& request, std::FILE* in, Output& out,
+                        Messages& messages) {
+    bool good = true;
+    convert::HeaderFile header;
+    if (request.headerName) {
+        header = convert::readHeaderFile(request.headerText);
+        for (const std::string& problem : header.problems) {
+            messages.say("header file '" + escapedForTerminal(*request.headerName) + "' " +
+                         escapedForTerminal(problem));
+            good = false;
+        }
+    }
+    convert::EdiEntry entry(std::move(header), request.overrides, request.band, request.window);
+    EntryReader reader(entry, messages);
+    reader.read(in);
+    convert::EntryResult result = entry.finish(std::string(PROGRAM) + " " VELMORO_VERSION);
+
+    std::vector<convert::RecordMessage> said = reader.said();
+    said.insert(said.end(), result.messages.begin(), result.messages.end());
+    std::stable_sort(said.begin(), said.end(),
+                     [](const convert::RecordMessage& a, const convert::RecordMessage& b) {
+                         return a.record < b.record;
+                     });
+    RepeatedProblems problems(messages, "records");
+    for (const convert::RecordMessage& message : said) {
+        const std::string where = message.record == 0 ? std::string("the header")
+                                                      : "record " + std::to_string(message.record);
+        problems.say(where, escapedForTerminal(message.text));
+        good = good && !message.error;
+    }
+    problems.sayCounts();
+    for (const std::string& error : result.errors) {
+        messages.say(escapedForTerminal(error));
+    }
+
+    if (!result.errors.empty()) {
+        messages.say(counted(reader.records(), "record", "records") + " read: no entry written");
+        return false;
+    }
+    const convert::EntryTotals& totals = result.totals;
+    const auto leftOut = reader.leftOut() +
+                         static_cast<std::uint64_t>(std::count_if(
+                             result.messages.begin(), result.messages.end(),
+                             [](const convert::RecordMessage& message) { return message.error; }));
+    messages.say(counted(reader.records(), "record", "records") + ": " +
+                 std::to_string(totals.contacts) + " entered (" +
+                 std::to_string(totals.validContacts) + " scoring " +
+                 std::to_string(totals.points) + " points), " + std::to_string(totals.otherBand) +
+                 " on other bands, " + std::to_string(totals.outsideWindow) +
+                 " outside the time window, " + std::to_string(leftOut) + " left out");
+    if (out.buffer().empty()) {
+        out.buffer() = std::move(result.text);  // the entry is most of the memory: not twice
+    } else {
+        out.append(result.text);
+    }
+    return good && !reader.failed();
+}
+
+bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
+    bool good = true;
+    convert::AdifFromEdi conversion;
+    edi::Reader reader;
+    RepeatedProblems problems(messages, "lines");
+    bool headerTold = false;
+    const auto tellHeader = [&] {
+        if (!headerTold) {
+            headerTold = true;
+            for (const std::string& note : conversion.headerNotes()) {
+                messages.say(escapedForTerminal(note));
+            }
+        }
+    };
+    std::uint64_t written = 0;
+    std::uint64_t leftOut = 0;
+    out.append(convert::adifHeader(PROGRAM, VELMORO_VERSION));
+    edi::Lines lines(log);
+    edi::LogLine line;
+    while (lines.next(line)) {
+        const std::size_t contactLines = reader.contactLines();
+        const edi::Line read = reader.read(line.text);
+        const std::string where = "line " + std::to_string(line.number);
+        switch (read.kind) {
+            case edi::Line::Kind::Malformed:
+                problems.say(where, escapedForTerminal(read.problem));
+                good = false;
+                if (reader.contactLines() > contactLines) {
+                    ++leftOut;
+                }
+                // A header value that cannot be used is still known, so that it is said once.
+                conversion.readHeader(read);
+                continue;
+            case edi::Line::Kind::Header:
+                conversion.readHeader(read);
+                continue;
+            case edi::Line::Kind::Contact:
+                break;
+            default:
+                continue;
+        }
+        tellHeader();
+        const std::string contact =
+            where + " (" + escapedForTerminal(edi::trimmed(read.fields[edi::Call])) + ")";
+        const convert::AdifRecord record = conversion.record(read);
+        if (!record.error.empty()) {
+            problems.say(contact, escapedForTerminal(record.error) + "; left out");
+            ++leftOut;
+            good = false;
+            continue;
+        }
+        for (const std::string& note : record.notes) {
+            problems.say(contact, escapedForTerminal(note));
+        }
+        out.append(record.text);
+        ++written;
+        if (!out.flushIfFull()) {
+            return false;
+        }
+    }
+    tellHeader();
+    problems.sayCounts();
+    messages.say(counted(written, "contact", "contacts") + " written as ADIF records, " +
+                 std::to_string(leftOut) + " left out");
+    return good;
+}
+
+}  // namespace velmoro::cli

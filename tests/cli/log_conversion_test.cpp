@@ -1,0 +1,155 @@
+// A general log's contacts through a contest entry and back: each keeps what it says, as far as
+// an EDI contact line can say it (minutes, the first six characters of the grid, three-digit
+// serial numbers, one mode code).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/log_tool.h"
+#include "logs/adif_reader.h"
+
+namespace velmoro::cli {
+namespace {
+
+/// Runs velmoro-log on `input` and gives back its standard output; the exit status in `status`.
+std::string runLog(std::vector<std::string_view> args, const std::string& input, int& status) {
+    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
+    char* outData = nullptr;
+    std::size_t outSize = 0;
+    std::FILE* out = open_memstream(&outData, &outSize);
+    std::FILE* err = std::fopen("/dev/null", "w");
+    status = runLogTool(args, in, out, err);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    std::string text(outData, outSize);
+    std::free(outData);
+    return text;
+}
+
+using Fields = std::map<std::string, std::string>;
+
+/// The fields of each record of an ADIF log, names in upper case.
+std::vector<Fields> recordsOf(const std::string& log) {
+    std::vector<Fields> records;
+    adif::AdifReader reader([&, at = std::size_t{0}](char* buffer, std::size_t size) mutable {
+        const std::size_t given = std::min(size, log.size() - at);
+        log.copy(buffer, given, at);
+        at += given;
+        return given;
+    });
+    while (const adif::Piece* piece = reader.next()) {
+        EXPECT_EQ(piece->unit.malformed.count, 0u);
+        if (piece->kind != adif::Piece::Kind::Record) {
+            continue;
+        }
+        Fields fields;
+        for (const adif::Field& field : piece->unit.fields) {
+            std::string name(field.name);
+            for (char& c : name) {
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            }
+            fields[name] = std::string(field.data);
+        }
+        records.push_back(fields);
+    }
+    return records;
+}
+
+struct RoundTripCase {
+    const char* name;
+    const char* record;  // one contact of a 2 m log from JO65FR, without <EOR>
+    Fields back;         // what the record says after ADIF -> EDI -> ADIF
+};
+
+class AdifThroughAnEntry : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(AdifThroughAnEntry, KeepsWhatTheContactSays) {
+    const std::string log =
+        "Test log\n<ADIF_VER:5>3.1.4 <EOH>\n" + std::string(GetParam().record) +
+        " <BAND:2>2m <STATION_CALLSIGN:6>OK1ABC <MY_GRIDSQUARE:6>JO65FR <EOR>\n";
+    int status = 0;
+    const std::string entry = runLog({"edi", "--from-adif"}, log, status);
+    ASSERT_EQ(status, 0) << entry;
+    const std::string back = runLog({"adif", "--from-edi"}, entry, status);
+    ASSERT_EQ(status, 0) << back;
+    const std::vector<Fields> records = recordsOf(back);
+    ASSERT_EQ(records.size(), 1u) << back;
+    for (const auto& [name, value] : GetParam().back) {
+        const auto found = records[0].find(name);
+        EXPECT_EQ(found == records[0].end() ? std::string("(none)") : found->second, value) << name;
+    }
+    for (const char* absent : {"STX_STRING", "SRX_STRING"}) {
+        if (!GetParam().back.contains(absent)) {
+            EXPECT_FALSE(records[0].contains(absent)) << absent;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contacts, AdifThroughAnEntry,
+    ::testing::Values(
+        RoundTripCase{
+            "SsbWithSerials",
+            "<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 <MODE:3>SSB <RST_SENT:2>59 "
+            "<STX:3>001 <RST_RCVD:2>57 <SRX:3>012 <GRIDSQUARE:6>JO66FR",
+            {{"CALL", "DL1AA"},
+             {"QSO_DATE", "20260502"},
+             {"TIME_ON", "1400"},
+             {"MODE", "SSB"},
+             {"RST_SENT", "59"},
+             {"STX", "001"},
+             {"RST_RCVD", "57"},
+             {"SRX", "012"},
+             {"GRIDSQUARE", "JO66FR"},
+             {"BAND", "2m"},
+             {"STATION_CALLSIGN", "OK1ABC"},
+             {"MY_GRIDSQUARE", "JO65FR"}}},
+        RoundTripCase{
+            "SecondsAndLongSerials",
+            "<CALL:6>OK2XYZ <QSO_DATE:8>20260503 <TIME_ON:6>235959 <MODE:2>CW <RST_SENT:3>599 "
+            "<STX:4>1234 <RST_RCVD:3>579 <SRX:4>1001 <GRIDSQUARE:6>JO70FC",
+            {{"CALL", "OK2XYZ"},
+             {"QSO_DATE", "20260503"},
+             {"TIME_ON", "2359"},
+             {"MODE", "CW"},
+             {"STX", "1234"},
+             {"SRX", "1001"},
+             {"GRIDSQUARE", "JO70FC"}}},
+        RoundTripCase{
+            "ExchangeAndSubmode",
+            "<CALL:5>HB9ZZ <QSO_DATE:8>20260502 <TIME_ON:4>0815 <MODE:3>SSB <SUBMODE:3>USB "
+            "<RST_SENT:2>59 <STX:2>17 <RST_RCVD:2>55 <SRX:3>123 <SRX_STRING:7>Z\xC3\xBCrich "
+            "<GRIDSQUARE:6>jn47pi",
+            {{"MODE", "SSB"},
+             {"STX", "017"},
+             {"SRX", "123"},
+             {"SRX_STRING", "Z\xC3\xBCrich"},
+             {"GRIDSQUARE", "JN47PI"}}},
+        RoundTripCase{"EightCharacterGrid",
+                      "<CALL:5>SP1FF <QSO_DATE:8>20260502 <TIME_ON:4>1900 <MODE:2>FM "
+                      "<RST_SENT:2>59 <STX:1>5 <RST_RCVD:2>59 <SRX_STRING:2>34 "
+                      "<GRIDSQUARE:8>JO65FP12",
+                      {{"MODE", "FM"}, {"STX", "005"}, {"SRX", "034"}, {"GRIDSQUARE", "JO65FP"}}},
+        RoundTripCase{"FourCharacterGrid",
+                      "<CALL:5>SM1DD <QSO_DATE:8>20260502 <TIME_ON:4>1700 <MODE:4>RTTY "
+                      "<RST_SENT:3>599 <STX:1>4 <RST_RCVD:3>599 <SRX:1>7 <GRIDSQUARE:4>JO68",
+                      {{"CALL", "SM1DD"}, {"MODE", "RTTY"}, {"GRIDSQUARE", "JO68"}}},
+        RoundTripCase{"ReportsOfDigitalModes",
+                      "<CALL:5>G4ABC <QSO_DATE:8>20260502 <TIME_ON:4>2000 <MODE:4>SSTV "
+                      "<RST_SENT:3>-10 <STX:2>99 <RST_RCVD:3>+02 <SRX:2>98 <GRIDSQUARE:6>IO91WM",
+                      {{"MODE", "SSTV"},
+                       {"RST_SENT", "-10"},
+                       {"RST_RCVD", "+02"},
+                       {"STX", "099"},
+                       {"SRX", "098"},
+                       {"GRIDSQUARE", "IO91WM"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmoro::cli
