@@ -61,7 +61,9 @@ constexpr std::string_view HELP =
     "                     CToSc where it equalled CQSOP, CODXC as CALL;WWL;POINTS\n"
     "                     unless it names the best contact already, and the\n"
     "                     [QSORecords;N] count of contact lines; every other byte\n"
-    "                     as it was. A log without a valid PWWLo is not fixed.\n"
+    "                     as it was. A log without a valid PWWLo, with a contact\n"
+    "                     line that cannot be read or without [QSORecords] is not\n"
+    "                     fixed.\n"
     "\n"
     "Exit status: 0 when the log was read, 1 for malformed data, a file that cannot\n"
     "be read or output that cannot be written, 2 for a wrong command line.\n"
@@ -360,9 +362,7 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
     problems.sayCounts();
 
     if (!reader.own()) {
-        const std::string why = reader.ownLocatorGiven()
-                                    ? "the log's own locator (PWWLo) is no six-character locator"
-                                    : "the log names no own locator (PWWLo)";
+        const std::string why = reader.ownLocatorProblem();
         if (options.fix) {
             messages.say("not fixed: " + why + ", so no contact can be scored");
             return EXIT_PROBLEM;
@@ -371,6 +371,16 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
             messages.say(why + ": no contact is scored");
             status = EXIT_PROBLEM;
         }
+    }
+    if (options.fix) {
+        // A fix that cannot be sure changes nothing.
+        if (const std::string why = reader.fixRefusal(); !why.empty()) {
+            messages.say("not fixed: " + why);
+            return EXIT_PROBLEM;
+        }
+    } else if (!reader.contactsSectionSeen()) {
+        messages.say("the log has no [QSORecords] section");
+        status = EXIT_PROBLEM;
     }
     const std::string claimedSum = reader.claimedSum() ? std::to_string(*reader.claimedSum())
                                                        : std::string("too large to hold");

@@ -59,13 +59,19 @@ std::optional<std::int64_t> wholeNumber(std::string_view text, Line::Claimed& cl
 }
 
 /// Splits a contact line at ';' into its first CONTACT_FIELDS fields; the last of them ends at
-/// the next ';', and what follows is not read. False with fewer fields.
+/// the next ';', and what follows is not read. A line of 14 fields is one whose empty duplicate
+/// flag lost its ';', as some loggers write it: the flag is read as empty, at the line's end.
+/// False with fewer fields.
 bool splitContact(std::string_view line, std::array<std::string_view, CONTACT_FIELDS>& fields) {
     std::size_t start = 0;
     for (std::size_t count = 0; count < CONTACT_FIELDS; ++count) {
         const std::size_t semicolon = line.find(';', start);
         fields[count] = line.substr(start, semicolon - start);
         if (semicolon == std::string_view::npos) {
+            if (count + 2 == CONTACT_FIELDS) {
+                fields[Duplicate] = line.substr(line.size());
+                return true;
+            }
             return count + 1 == CONTACT_FIELDS;
         }
         start = semicolon + 1;
@@ -164,6 +170,7 @@ Line Reader::read(std::string_view text) {
             section_ = Section::Remarks;
         } else if (sameText(line.key, CONTACTS_SECTION)) {
             section_ = Section::Contacts;
+            contactsSectionSeen_ = true;
         } else if (sameText(line.key, "END")) {
             section_ = Section::End;
         } else {
@@ -241,6 +248,27 @@ Line Reader::read(std::string_view text) {
         default:
             return line;
     }
+}
+
+std::string Reader::ownLocatorProblem() const {
+    if (own_) {
+        return {};
+    }
+    return ownLocatorGiven_ ? "the log's own locator (PWWLo) is no six-character locator"
+                            : "the log names no own locator (PWWLo)";
+}
+
+std::string Reader::fixRefusal() const {
+    if (!contactsSectionSeen_) {
+        return "the log has no [QSORecords] section";
+    }
+    const std::size_t unread = contactLines_ - contacts_;
+    if (unread > 0) {
+        return (unread == 1 ? std::string("a contact line")
+                            : std::to_string(unread) + " contact lines") +
+               " cannot be read, so the totals would be wrong";
+    }
+    return {};
 }
 
 std::string bestDxText(const BestDx& best) {

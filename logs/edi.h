@@ -90,7 +90,8 @@ struct Line {
     Kind kind = Kind::Text;
     std::string_view key;
     std::string_view value;
-    /// A contact's first 15 fields; what follows a 15th ';' is kept, not read.
+    /// A contact's first 15 fields; what follows a 15th ';' is kept, not read. A line of 14
+    /// fields has an empty duplicate flag.
     std::array<std::string_view, CONTACT_FIELDS> fields{};
     std::optional<std::int64_t> claimedPoints;  ///< a contact's points as the log gives them
     Claimed claimed = Claimed::WholeNumber;
@@ -114,6 +115,15 @@ public:
     const std::optional<GridPosition>& own() const { return own_; }
     /// Whether the header had a PWWLo line, valid or not.
     bool ownLocatorGiven() const { return ownLocatorGiven_; }
+    /// Why the log has no own locator to score with, such as "the log names no own locator
+    /// (PWWLo)"; empty when it has one.
+    std::string ownLocatorProblem() const;
+    /// Whether a [QSORecords] section line was read.
+    bool contactsSectionSeen() const { return contactsSectionSeen_; }
+    /// Why a corrected log written from what was read could be wrong, so that none is written:
+    /// no contacts section, or contact lines that could not be read. Empty when nothing stands
+    /// in the way but the own locator (see ownLocatorProblem).
+    std::string fixRefusal() const;
     /// CQSOP and CODXC as the header claims them, and CToSc.
     std::optional<std::string> claimedTotal() const { return claimedTotal_; }
     std::optional<std::string> claimedBestDx() const { return claimedBestDx_; }
@@ -126,6 +136,7 @@ private:
     Section section_ = Section::Start;
     std::optional<GridPosition> own_;
     bool ownLocatorGiven_ = false;
+    bool contactsSectionSeen_ = false;
     std::size_t contacts_ = 0;
     std::size_t contactLines_ = 0;
     std::optional<std::int64_t> claimedSum_ = 0;

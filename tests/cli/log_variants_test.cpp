@@ -145,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{"carriage_returns.adi", false, ADIF_CALLS},
                       VariantCase{"byte_order_mark.edi", true, EDI_CALLS},
                       VariantCase{"sixteen_fields.edi", true, EDI_CALLS},
+                      VariantCase{"fourteen_fields.edi", true, EDI_CALLS},
                       VariantCase{"blanks_around_values.edi", true, EDI_CALLS},
                       VariantCase{"carriage_returns.edi", true, EDI_CALLS}),
     [](const auto& info) {

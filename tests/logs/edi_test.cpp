@@ -153,6 +153,65 @@ TEST(Reader, ReadsTheVariantsLoggersWrite) {
     EXPECT_EQ(fixed, log);  // nothing to correct, so nothing changes
 }
 
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> log;
+    std::string refusal;
+};
+
+class FixRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+// A fix that cannot read every contact line would lower the totals: it is refused.
+TEST_P(FixRefusal, WhenAContactLineCannotBeRead) {
+    const auto& param = GetParam();
+    Reader reader;
+    for (const std::string& line : param.log) {
+        reader.read(line);
+    }
+    EXPECT_EQ(reader.fixRefusal(), param.refusal);
+}
+
+const std::string HEADER[] = {"[REG1TEST;1]", "PWWLo=JO55WW", "[QSORecords;2]"};
+const std::string FULL = "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;";
+const std::string UNREAD = "a contact line cannot be read, so the totals would be wrong";
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, FixRefusal,
+    ::testing::Values(RefusalCase{"FifteenFields", {HEADER[0], HEADER[1], HEADER[2], FULL}, ""},
+                      RefusalCase{"FourteenFields",
+                                  {HEADER[0], HEADER[1], HEADER[2],
+                                   "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;"},
+                                  ""},
+                      RefusalCase{"ElevenFields",
+                                  {HEADER[0], HEADER[1], HEADER[2], FULL,
+                                   "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44"},
+                                  UNREAD},
+                      RefusalCase{"CutMidLine",
+                                  {HEADER[0], HEADER[1], HEADER[2], "260101;1400;DL0XX;1;59;00"},
+                                  UNREAD},
+                      RefusalCase{"TwoCut",
+                                  {HEADER[0], HEADER[1], HEADER[2], "260101", "260101;1400"},
+                                  "2 contact lines cannot be read, so the totals would be wrong"},
+                      RefusalCase{"NoContactsSection",
+                                  {HEADER[0], HEADER[1], "CQSOP=1538"},
+                                  "the log has no [QSORecords] section"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A 14-field line lost the ';' of its empty duplicate flag: it is read as 15 fields.
+TEST(Reader, ReadsAFourteenFieldLineWithAnEmptyDuplicateFlag) {
+    Reader reader;
+    reader.read(HEADER[0]);
+    reader.read(HEADER[1]);
+    reader.read(HEADER[2]);
+    const std::string text = "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;45;;N;";
+    const Line line = reader.read(text);
+    ASSERT_EQ(line.kind, Line::Kind::Contact);
+    EXPECT_EQ(line.fields[NewDxcc], "");
+    EXPECT_EQ(line.fields[Duplicate], "");
+    EXPECT_EQ(line.score.points, 44);
+    EXPECT_EQ(fixedLine(text, line, reader), "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;");
+}
+
 struct BestDxCase {
     const char* name;
     const char* claimed;
