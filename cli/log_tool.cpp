@@ -61,7 +61,7 @@ constexpr std::string_view HELP =
     "                     CToSc where it equalled CQSOP, CODXC as CALL;WWL;POINTS\n"
     "                     unless it names the best contact already, and the\n"
     "                     [QSORecords;N] count of contact lines; every other byte\n"
-    "                     as it was. A log without a valid PWWLo, with a contact\n"
+    "                     as it was. A log without one valid PWWLo, with a contact\n"
     "                     line that cannot be read or without [QSORecords] is not\n"
     "                     fixed.\n"
     "\n"

@@ -150,6 +150,7 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
 }
 
 Line Reader::read(std::string_view text) {
+    ++lineNumber_;
     Line line;
     if (text.starts_with('[')) {
         const std::size_t close = text.find(']');
@@ -194,7 +195,21 @@ Line Reader::read(std::string_view text) {
             line.key = trimmed(text.substr(0, equals));
             line.value = trimmed(text.substr(equals + 1));
             if (sameText(line.key, OWN_LOCATOR)) {
+                if (ownLocatorGiven_) {
+                    // Which of two own locators is right cannot be known: neither is taken.
+                    if (!sameText(line.value, firstOwnLocator_)) {
+                        ownLocatorsDisagree_ = true;
+                        own_.reset();
+                        line.kind = Line::Kind::Malformed;
+                        line.problem = "PWWLo '" + std::string(line.value) +
+                                       "' disagrees with PWWLo '" + firstOwnLocator_ +
+                                       "' on line " + std::to_string(firstOwnLocatorLine_);
+                    }
+                    return line;
+                }
                 ownLocatorGiven_ = true;
+                firstOwnLocator_ = std::string(line.value);
+                firstOwnLocatorLine_ = lineNumber_;
                 own_ = sixCharacterLocator(line.value);
                 if (!own_) {
                     line.kind = Line::Kind::Malformed;
@@ -253,6 +268,9 @@ Line Reader::read(std::string_view text) {
 std::string Reader::ownLocatorProblem() const {
     if (own_) {
         return {};
+    }
+    if (ownLocatorsDisagree_) {
+        return "the log's PWWLo lines disagree";
     }
     return ownLocatorGiven_ ? "the log's own locator (PWWLo) is no six-character locator"
                             : "the log names no own locator (PWWLo)";

@@ -102,7 +102,8 @@ struct Line {
 /// Reads a log line by line and keeps its totals, in 64 bits.
 class Reader {
 public:
-    /// The next line, without its line ending.
+    /// The next line, without its line ending. Every line of the log is read in turn: they are
+    /// numbered from 1 in that order.
     Line read(std::string_view line);
 
     /// Contact lines read as contacts, and all lines in the contacts section but blank ones.
@@ -111,7 +112,7 @@ public:
     /// The sum of the claimed points; nothing when it is too large to hold.
     std::optional<std::int64_t> claimedSum() const { return claimedSum_; }
     std::int64_t computedSum() const { return computedSum_; }
-    /// The own locator (PWWLo), when the log gives a valid one.
+    /// The own locator (PWWLo), when the log gives a valid one, and gives no other.
     const std::optional<GridPosition>& own() const { return own_; }
     /// Whether the header had a PWWLo line, valid or not.
     bool ownLocatorGiven() const { return ownLocatorGiven_; }
@@ -136,6 +137,10 @@ private:
     Section section_ = Section::Start;
     std::optional<GridPosition> own_;
     bool ownLocatorGiven_ = false;
+    std::size_t lineNumber_ = 0;
+    std::string firstOwnLocator_;
+    std::size_t firstOwnLocatorLine_ = 0;
+    bool ownLocatorsDisagree_ = false;
     bool contactsSectionSeen_ = false;
     std::size_t contacts_ = 0;
     std::size_t contactLines_ = 0;

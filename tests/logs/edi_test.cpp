@@ -212,6 +212,32 @@ TEST(Reader, ReadsAFourteenFieldLineWithAnEmptyDuplicateFlag) {
     EXPECT_EQ(fixedLine(text, line, reader), "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;");
 }
 
+// Two PWWLo lines that disagree: which is right cannot be known, so neither is taken.
+TEST(Reader, TakesNoOwnLocatorFromTwoThatDisagree) {
+    Reader reader;
+    reader.read("[REG1TEST;1]");
+    reader.read("PWWLo=JN61FV");
+    const Line second = reader.read("PWWLo=JO65FR");
+    EXPECT_EQ(second.kind, Line::Kind::Malformed);
+    EXPECT_EQ(second.problem, "PWWLo 'JO65FR' disagrees with PWWLo 'JN61FV' on line 2");
+    reader.read("[QSORecords;1]");
+    const Line contact = reader.read(FULL);
+    EXPECT_EQ(contact.score.note, NO_OWN_LOCATOR);
+    EXPECT_FALSE(reader.own().has_value());
+    EXPECT_EQ(reader.ownLocatorProblem(), "the log's PWWLo lines disagree");
+}
+
+// The same locator twice, in another case and with blanks, is one own locator.
+TEST(Reader, TakesTheOwnLocatorGivenTwiceAlike) {
+    Reader reader;
+    reader.read("[REG1TEST;1]");
+    reader.read("PWWLo=JO55WW");
+    EXPECT_EQ(reader.read("PWWLo= jo55ww ").kind, Line::Kind::Header);
+    reader.read("[QSORecords;1]");
+    EXPECT_EQ(reader.read(FULL).score.points, 44);
+    EXPECT_EQ(reader.ownLocatorProblem(), "");
+}
+
 struct BestDxCase {
     const char* name;
     const char* claimed;
