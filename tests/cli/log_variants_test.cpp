@@ -141,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{"byte_order_mark_no_header.adi", false, ADIF_CALLS},
                       VariantCase{"blank_lines_no_header.adi", false, ADIF_CALLS},
                       VariantCase{"header_without_end.adi", false, ADIF_CALLS},
+                      VariantCase{"header_starting_with_a_field.adi", false, ADIF_CALLS},
+                      VariantCase{"bare_end_of_header.adi", false, ADIF_CALLS},
                       VariantCase{"empty_fields.adi", false, ADIF_CALLS},
                       VariantCase{"carriage_returns.adi", false, ADIF_CALLS},
                       VariantCase{"byte_order_mark.edi", true, EDI_CALLS},
