@@ -6,7 +6,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/argument_reader.h"
 #include "cli/output.h"
@@ -22,7 +21,6 @@ namespace {
 constexpr int EXIT_OK = 0;       // the log was read and written
 constexpr int EXIT_PROBLEM = 1;  // malformed data, an unreadable file, or a failed write
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::int64_t HUNDREDTHS = 100;
 
 constexpr std::string_view USAGE =
@@ -293,15 +291,6 @@ private:
     std::uint64_t notMeasurableCount_ = 0;
 };
 
-/// The whole input: a contest log is small, and --fix needs its totals before its header.
-bool readAll(std::FILE* in, std::string& text) {
-    std::vector<char> block(READ_BLOCK_BYTES);
-    while (const std::size_t got = std::fread(block.data(), 1, block.size(), in)) {
-        text.append(block.data(), got);
-    }
-    return !std::ferror(in);
-}
-
 void appendHundredths(std::string& out, std::int64_t hundredths) {
     out += std::to_string(hundredths / HUNDREDTHS);
     out += hundredths % HUNDREDTHS < 10 ? ".0" : ".";
@@ -327,21 +316,29 @@ void appendContactRow(std::string& row, std::size_t number, const edi::Line& rea
 }
 
 int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& messages) {
-    std::string text;
-    if (!readAll(in, text)) {
-        messages.say("error reading the log");
-        return EXIT_PROBLEM;
-    }
     int status = EXIT_OK;
     edi::Reader reader;
     RepeatedProblems problems(messages, "lines");
     if (!options.fix) {
         out.append("# line\tcall\twwl\tkm\tclaimed\tcomputed\tnote\n");
     }
-    edi::Lines lines(text);
+    // --fix writes the log once its totals are known, so it holds the log; a line too long to
+    // hold means no fix, and then nothing more is held.
+    std::string text;
+    bool holding = options.fix;
+    edi::LineReader lines(
+        [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
     edi::LogLine line;
     while (lines.next(line)) {
-        const edi::Line read = reader.read(line.text);
+        const edi::Line read = line.tooLong ? reader.readTooLong() : reader.read(line.text);
+        if (line.tooLong) {
+            holding = false;
+            text = std::string();
+        } else if (holding) {
+            text += line.lead;
+            text += line.text;
+            text += line.ending;
+        }
         if (read.kind == edi::Line::Kind::Malformed) {
             problems.say("line " + std::to_string(line.number), escapedForTerminal(read.problem));
             status = EXIT_PROBLEM;
@@ -360,6 +357,10 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
         out.flushIfFull();
     }
     problems.sayCounts();
+    if (std::ferror(in)) {
+        messages.say("error reading the log");
+        return EXIT_PROBLEM;
+    }
 
     if (!reader.own()) {
         const std::string why = reader.ownLocatorProblem();

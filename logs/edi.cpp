@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace velmoro::edi {
 
@@ -16,6 +17,9 @@ constexpr std::string_view CONTACTS_SECTION = "QSORecords";
 constexpr std::string_view FIRST_SECTION = "[REG1TEST";
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::int64_t HUNDREDTHS = 100;
+constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
+constexpr std::string_view TOO_LONG = "longer than 1 MiB";
+static_assert(MAX_LINE_BYTES == 1 << 20, "the messages say 1 MiB");
 
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -106,6 +110,72 @@ bool Lines::next(LogLine& line) {
     }
     line.ending = rest_.substr(line.text.size(), endingLength);
     rest_.remove_prefix(line.text.size() + endingLength);
+    return true;
+}
+
+LineReader::LineReader(Source source, std::string alreadyRead, std::size_t longestLine)
+    : source_(std::move(source)),
+      longestLine_(longestLine),
+      block_(std::make_unique_for_overwrite<char[]>(READ_BLOCK_BYTES)),
+      held_(std::move(alreadyRead)) {}
+
+bool LineReader::readMore() {
+    if (endOfInput_) {
+        return false;
+    }
+    held_.erase(0, pos_);
+    pos_ = 0;
+    const std::size_t got = source_(block_.get(), READ_BLOCK_BYTES);
+    held_.append(block_.get(), got);
+    endOfInput_ = got == 0;
+    return got > 0;
+}
+
+bool LineReader::next(LogLine& line) {
+    // Offsets below count from pos_, which readMore moves with the bytes.
+    while (held_.size() - pos_ < (number_ == 0 ? BYTE_ORDER_MARK.size() : 1) && readMore()) {
+    }
+    if (held_.size() == pos_) {
+        return false;
+    }
+    const std::size_t leadLength =
+        number_ == 0 && std::string_view(held_).substr(pos_).starts_with(BYTE_ORDER_MARK)
+            ? BYTE_ORDER_MARK.size()
+            : 0;
+    bool tooLong = false;
+    std::size_t scanned = leadLength;
+    std::size_t textEnd = 0;
+    std::size_t endingLength = 0;
+    while (true) {
+        const std::size_t end = held_.find_first_of("\r\n", pos_ + scanned);
+        if (end != std::string::npos) {
+            if (held_[end] == '\r' && end + 1 == held_.size() && !endOfInput_) {
+                readMore();  // a CR LF may fall across two blocks
+                continue;
+            }
+            textEnd = end - pos_;
+            tooLong = tooLong || textEnd - leadLength > longestLine_;
+            endingLength =
+                held_[end] == '\r' && end + 1 < held_.size() && held_[end + 1] == '\n' ? 2 : 1;
+            break;
+        }
+        if (tooLong || held_.size() - pos_ - leadLength > longestLine_) {
+            tooLong = true;
+            held_.resize(pos_ + leadLength);  // the line is not held
+        }
+        scanned = held_.size() - pos_;
+        if (!readMore()) {
+            textEnd = held_.size() - pos_;
+            break;
+        }
+    }
+    const std::string_view bytes = std::string_view(held_).substr(pos_);
+    line.number = ++number_;
+    line.lead = bytes.substr(0, leadLength);
+    line.text = bytes.substr(leadLength, tooLong ? 0 : textEnd - leadLength);
+    line.ending = bytes.substr(textEnd, endingLength);
+    line.tooLong = tooLong;
+    pos_ += textEnd + endingLength;
     return true;
 }
 
@@ -265,6 +335,20 @@ Line Reader::read(std::string_view text) {
     }
 }
 
+Line Reader::readTooLong() {
+    ++lineNumber_;
+    if (firstTooLongLine_ == 0) {
+        firstTooLongLine_ = lineNumber_;
+    }
+    if (section_ == Section::Contacts) {
+        ++contactLines_;
+    }
+    Line line;
+    line.kind = Line::Kind::Malformed;
+    line.problem = std::string(TOO_LONG) + "; not read";
+    return line;
+}
+
 std::string Reader::ownLocatorProblem() const {
     if (own_) {
         return {};
@@ -277,6 +361,9 @@ std::string Reader::ownLocatorProblem() const {
 }
 
 std::string Reader::fixRefusal() const {
+    if (firstTooLongLine_ != 0) {
+        return "line " + std::to_string(firstTooLongLine_) + " is " + std::string(TOO_LONG);
+    }
     if (!contactsSectionSeen_) {
         return "the log has no [QSORecords] section";
     }

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,10 @@
 namespace velmoro::edi {
 
 inline constexpr std::size_t CONTACT_FIELDS = 15;
+
+/// A line longer than this is not held but named, and a log that has one is not corrected: far
+/// beyond any line a contest log holds, it bounds the memory any input costs.
+inline constexpr std::size_t MAX_LINE_BYTES = 1 << 20;
 
 /// The fields of a contact line, in order.
 enum Column : std::size_t {
@@ -28,6 +34,7 @@ struct LogLine {
     std::string_view lead;   ///< a UTF-8 byte-order mark before the first line, else empty
     std::string_view text;   ///< the line without its ending
     std::string_view ending; ///< LF, CR LF, CR alone, or empty at the end of the log
+    bool tooLong = false;    ///< longer than MAX_LINE_BYTES: not held, `text` is empty
 };
 
 /// Splits a log into lines: each ends at LF, CR LF or a CR alone, as the programs that write logs
@@ -41,6 +48,34 @@ public:
 
 private:
     std::string_view rest_;
+    std::size_t number_ = 0;
+};
+
+/// Reads a log's lines from a source of bytes, split as Lines splits them, holding one line at a
+/// time: a line longer than `longestLine` is handed out as tooLong, without its text.
+class LineReader {
+public:
+    /// Fills the buffer with up to `size` bytes and returns how many; 0 at the end of input.
+    using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+    /// `alreadyRead` are bytes taken from the source before; a smaller `longestLine` only for
+    /// tests.
+    explicit LineReader(Source source, std::string alreadyRead = {},
+                        std::size_t longestLine = MAX_LINE_BYTES);
+
+    /// The next line, its parts valid until the next call; false at the end of the log.
+    bool next(LogLine& line);
+
+private:
+    /// Appends a block from the source to what is held; false at the end of input.
+    bool readMore();
+
+    Source source_;
+    std::size_t longestLine_;
+    std::unique_ptr<char[]> block_;
+    std::string held_;     // the line being read and what follows it
+    std::size_t pos_ = 0;  // where the next line starts in held_
+    bool endOfInput_ = false;
     std::size_t number_ = 0;
 };
 
@@ -105,6 +140,8 @@ public:
     /// The next line, without its line ending. Every line of the log is read in turn: they are
     /// numbered from 1 in that order.
     Line read(std::string_view line);
+    /// In place of read, for a line too long to hold: malformed.
+    Line readTooLong();
 
     /// Contact lines read as contacts, and all lines in the contacts section but blank ones.
     std::size_t contacts() const { return contacts_; }
@@ -122,8 +159,8 @@ public:
     /// Whether a [QSORecords] section line was read.
     bool contactsSectionSeen() const { return contactsSectionSeen_; }
     /// Why a corrected log written from what was read could be wrong, so that none is written:
-    /// no contacts section, or contact lines that could not be read. Empty when nothing stands
-    /// in the way but the own locator (see ownLocatorProblem).
+    /// a line too long to hold, no contacts section, or contact lines that could not be read. Empty
+    /// when nothing stands in the way but the own locator (see ownLocatorProblem).
     std::string fixRefusal() const;
     /// CQSOP and CODXC as the header claims them, and CToSc.
     std::optional<std::string> claimedTotal() const { return claimedTotal_; }
@@ -141,6 +178,7 @@ private:
     std::string firstOwnLocator_;
     std::size_t firstOwnLocatorLine_ = 0;
     bool ownLocatorsDisagree_ = false;
+    std::size_t firstTooLongLine_ = 0;  // 0: none
     bool contactsSectionSeen_ = false;
     std::size_t contacts_ = 0;
     std::size_t contactLines_ = 0;

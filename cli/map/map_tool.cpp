@@ -264,10 +264,7 @@ public:
         std::string start(READ_BLOCK_BYTES, '\0');
         start.resize(std::fread(start.data(), 1, start.size(), log));
         if (edi::isEdiLog(start)) {
-            if (!readAll(log, start)) {
-                return false;
-            }
-            readEdi(start);
+            readEdi(log, std::move(start));
         } else {
             readAdif(log, std::move(start));
         }
@@ -328,12 +325,14 @@ private:
         }
     }
 
-    void readEdi(std::string_view text) {
+    void readEdi(std::FILE* log, std::string start) {
         edi::Reader reader;
-        edi::Lines lines(text);
+        edi::LineReader lines(
+            [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
+            std::move(start));
         edi::LogLine line;
         while (lines.next(line)) {
-            const edi::Line read = reader.read(line.text);
+            const edi::Line read = line.tooLong ? reader.readTooLong() : reader.read(line.text);
             const std::string where = "log line " + std::to_string(line.number) + ": ";
             if (read.kind == edi::Line::Kind::Malformed) {
                 leaveOut(where + escapedForTerminal(read.problem));

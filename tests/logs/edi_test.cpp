@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,58 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"[REG1TEST;1]"}, "\xEF\xBB\xBF"},
                       LinesCase{"Empty", "", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Read from a stream in blocks of any size, a log splits into the same lines, every byte kept.
+TEST_P(LinesOf, AreTheSameReadInBlocksOfAnySize) {
+    const auto& param = GetParam();
+    for (const std::size_t block :
+         {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{1} << 16}) {
+        std::size_t given = 0;
+        LineReader lines([&](char* buffer, std::size_t room) {
+            const std::size_t count = std::min({room, block, param.log.size() - given});
+            std::copy_n(param.log.data() + given, count, buffer);
+            given += count;
+            return count;
+        });
+        LogLine line;
+        std::vector<std::string> texts;
+        std::string joined;
+        while (lines.next(line)) {
+            EXPECT_FALSE(line.tooLong);
+            texts.emplace_back(line.text);
+            joined += std::string(line.lead) + std::string(line.text) + std::string(line.ending);
+        }
+        EXPECT_EQ(texts, param.texts) << "block " << block;
+        EXPECT_EQ(joined, param.log) << "block " << block;
+    }
+}
+
+// A line longer than is held comes out without its text, and the lines after it as they are.
+TEST(LineReader, HandsOutALineTooLongToHoldWithoutItsText) {
+    const std::string log =
+        "\xEF\xBB\xBF[REG1TEST;1]\r\nPAdr1=far too long a line\r\nPWWLo=JO55WW\r";
+    for (const std::size_t block : {std::size_t{1}, std::size_t{5}, std::size_t{1} << 16}) {
+        std::size_t given = 0;
+        LineReader lines(
+            [&](char* buffer, std::size_t room) {
+                const std::size_t count = std::min({room, block, log.size() - given});
+                std::copy_n(log.data() + given, count, buffer);
+                given += count;
+                return count;
+            },
+            {}, 12);
+        std::vector<std::string> seen;
+        LogLine line;
+        while (lines.next(line)) {
+            seen.push_back(std::string(line.lead) +
+                           (line.tooLong ? "<too long>" : std::string(line.text)) +
+                           std::string(line.ending));
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"\xEF\xBB\xBF[REG1TEST;1]\r\n", "<too long>\r\n",
+                                                  "PWWLo=JO55WW\r"}))
+            << "block " << block;
+    }
+}
 
 TEST(IsEdiLog, LooksPastAByteOrderMarkAndBlankLines) {
     EXPECT_TRUE(isEdiLog("[REG1TEST;1]\r\n"));
@@ -236,6 +289,20 @@ TEST(Reader, TakesTheOwnLocatorGivenTwiceAlike) {
     reader.read("[QSORecords;1]");
     EXPECT_EQ(reader.read(FULL).score.points, 44);
     EXPECT_EQ(reader.ownLocatorProblem(), "");
+}
+
+// A line too long to read is named, counts as a contact line, and keeps the log from a fix.
+TEST(Reader, RefusesAFixWithALineTooLongToRead) {
+    Reader reader;
+    reader.read("[REG1TEST;1]");
+    reader.read("PWWLo=JO55WW");
+    reader.read("[QSORecords;2]");
+    reader.read(FULL);
+    const Line tooLong = reader.readTooLong();
+    EXPECT_EQ(tooLong.kind, Line::Kind::Malformed);
+    EXPECT_EQ(tooLong.problem, "longer than 1 MiB; not read");
+    EXPECT_EQ(reader.contactLines(), 2u);
+    EXPECT_EQ(reader.fixRefusal(), "line 5 is longer than 1 MiB");
 }
 
 struct BestDxCase {
