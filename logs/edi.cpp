@@ -16,7 +16,6 @@ constexpr std::string_view CLAIMED_TOTAL_SCORE = "CToSc";
 constexpr std::string_view CONTACTS_SECTION = "QSORecords";
 constexpr std::string_view FIRST_SECTION = "[REG1TEST";
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::int64_t HUNDREDTHS = 100;
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::string_view TOO_LONG = "longer than 1 MiB";
 static_assert(MAX_LINE_BYTES == 1 << 20, "the messages say 1 MiB");
@@ -322,6 +321,14 @@ Line Reader::read(std::string_view text) {
                            std::string(trimmed(line.fields[ReceivedWwl])), line.score.hundredthsKm,
                            line.score.points};
             }
+            if (line.score.points > 0 && line.score.points >= bestDx_.points) {
+                if (line.score.points > tiedPoints_) {
+                    tiedForBest_.clear();
+                    tiedPoints_ = line.score.points;
+                }
+                tiedForBest_.push_back(std::string(trimmed(line.fields[Call])) + ';' +
+                                       std::string(trimmed(line.fields[ReceivedWwl])));
+            }
             return line;
         }
         case Section::Start:
@@ -380,18 +387,43 @@ std::string bestDxText(const BestDx& best) {
     return best.call + ";" + best.wwl + ";" + std::to_string(best.points);
 }
 
-bool namesBestDx(std::string_view claimed, const BestDx& best) {
+bool Reader::namesBestDx(std::string_view claimed) const {
     const std::size_t first = claimed.find(';');
     const std::size_t second = claimed.find(';', first == std::string_view::npos ? first : first + 1);
-    if (best.hundredthsKm < 0 || second == std::string_view::npos) {
+    if (bestDx_.hundredthsKm < 0 || second == std::string_view::npos) {
         return false;
     }
+    // What follows a third ';' (some programs end the value with one) is not read.
+    const std::size_t third = claimed.find(';', second + 1);
     Line::Claimed form = Line::Claimed::WholeNumber;
-    const auto km = wholeNumber(trimmed(claimed.substr(second + 1)), form);
-    return sameText(trimmed(claimed.substr(0, first)), best.call) &&
-           sameText(trimmed(claimed.substr(first + 1, second - first - 1)), best.wwl) && km &&
-           (*km == best.points || *km == best.hundredthsKm / HUNDREDTHS);
+    const auto km = wholeNumber(trimmed(claimed.substr(second + 1, third - second - 1)), form);
+    // A contact of the best points lies within a km of the best one: its whole km are the
+    // points less one, as the best contact's are.
+    if (!km || (*km != bestDx_.points && *km != bestDx_.points - 1)) {
+        return false;
+    }
+    const std::string_view call = trimmed(claimed.substr(0, first));
+    const std::string_view wwl = trimmed(claimed.substr(first + 1, second - first - 1));
+    return std::any_of(tiedForBest_.begin(), tiedForBest_.end(), [&](const std::string& contact) {
+        const std::size_t semicolon = contact.find(';');
+        return sameText(call, std::string_view(contact).substr(0, semicolon)) &&
+               sameText(wwl, std::string_view(contact).substr(semicolon + 1));
+    });
 }
+
+namespace {
+
+/// The line with a number's text (without the blanks around it) rewritten unless it reads as
+/// that number already.
+std::string withNumber(std::string_view text, std::string_view value, std::int64_t number) {
+    Line::Claimed form = Line::Claimed::WholeNumber;
+    if (wholeNumber(value, form) == number) {
+        return std::string(text);
+    }
+    return withValue(text, value, std::to_string(number));
+}
+
+}  // namespace
 
 std::string fixedLine(std::string_view text, const Line& line, const Reader& reader) {
     switch (line.kind) {
@@ -401,33 +433,35 @@ std::string fixedLine(std::string_view text, const Line& line, const Reader& rea
                 const std::size_t countStart = text.find(';');
                 const std::size_t close = text.find(']');
                 if (countStart != std::string_view::npos && countStart < close) {
-                    return std::string(text.substr(0, countStart + 1)) +
-                           std::to_string(reader.contactLines()) + std::string(text.substr(close));
+                    return withNumber(text,
+                                      trimmed(text.substr(countStart + 1, close - countStart - 1)),
+                                      static_cast<std::int64_t>(reader.contactLines()));
                 }
             }
             break;
         case Line::Kind::Header: {
-            const std::string computed = std::to_string(reader.computedSum());
             if (sameText(line.key, CLAIMED_TOTAL)) {
-                return withValue(text, line.value, computed);
+                return withNumber(text, line.value, reader.computedSum());
             }
             if (sameText(line.key, CLAIMED_BEST_DX) && reader.bestDx().hundredthsKm >= 0 &&
-                !namesBestDx(line.value, reader.bestDx())) {
-                return withValue(text, line.value, bestDxText(reader.bestDx()));
+                !reader.namesBestDx(line.value)) {
+                // CALL;WWL;KM is rewritten; a ';' and what follows it stay.
+                std::size_t end = 0;
+                for (int semicolons = 0; semicolons < 3 && end != std::string_view::npos;
+                     ++semicolons) {
+                    end = line.value.find(';', semicolons == 0 ? 0 : end + 1);
+                }
+                return withValue(text, line.value.substr(0, end), bestDxText(reader.bestDx()));
             }
             if (sameText(line.key, CLAIMED_TOTAL_SCORE) && reader.claimedTotal() &&
                 line.value == *reader.claimedTotal()) {
-                return withValue(text, line.value, computed);
+                return withNumber(text, line.value, reader.computedSum());
             }
             break;
         }
-        case Line::Kind::Contact: {
-            // Only the points field changes: the bytes before and after it stay.
-            const std::string_view points = line.fields[Points];
-            const std::size_t start = static_cast<std::size_t>(points.data() - text.data());
-            return std::string(text.substr(0, start)) + std::to_string(line.score.points) +
-                   std::string(text.substr(start + points.size()));
-        }
+        case Line::Kind::Contact:
+            // Only wrong points change: the bytes before and after them stay, blanks too.
+            return withNumber(text, trimmed(line.fields[Points]), line.score.points);
         default:
             break;
     }

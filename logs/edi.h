@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geo/contest.h"
 
@@ -167,6 +168,9 @@ public:
     std::optional<std::string> claimedBestDx() const { return claimedBestDx_; }
     std::optional<std::string> claimedTotalScore() const { return claimedTotalScore_; }
     const BestDx& bestDx() const { return bestDx_; }
+    /// Whether a CODXC value names a contact of the best points (its call and WWL) with those
+    /// points or its whole kilometres, the two ways logs write it; a ';' after them is allowed.
+    bool namesBestDx(std::string_view claimed) const;
 
 private:
     enum class Section { Start, Header, Remarks, Contacts, End, Other };
@@ -188,15 +192,13 @@ private:
     std::optional<std::string> claimedBestDx_;
     std::optional<std::string> claimedTotalScore_;
     BestDx bestDx_;
+    std::int64_t tiedPoints_ = 0;
+    std::vector<std::string> tiedForBest_;  // CALL;WWL of each contact of tiedPoints_
 };
 
 /// CODXC's value for a best contact: CALL;WWL;POINTS, the points being the kilometres commenced
 /// as most contest programs write them.
 std::string bestDxText(const BestDx& best);
-
-/// Whether a CODXC value names the best contact (its call and WWL) with its points or its whole
-/// kilometres, the two ways logs write it.
-bool namesBestDx(std::string_view claimed, const BestDx& best);
 
 /// A line of the log with the computed figures written in (for writing a corrected log): a
 /// contact's points, CQSOP, CODXC unless it already names the best contact, CToSc where it

@@ -206,6 +206,41 @@ TEST(Reader, ReadsTheVariantsLoggersWrite) {
     EXPECT_EQ(fixed, log);  // nothing to correct, so nothing changes
 }
 
+struct KeptCase {
+    const char* name;
+    const char* line;
+    const char* fixed;
+};
+
+class RightValue : public ::testing::TestWithParam<KeptCase> {};
+
+// A figure that is right keeps its bytes, blanks and leading zeros too; a wrong one is rewritten
+// between the blanks around it. One contact of 44 points (43.17 km to JO65FR).
+TEST_P(RightValue, KeepsItsBytes) {
+    const auto& param = GetParam();
+    const bool contact = std::string_view(param.line).starts_with("260101");
+    const std::vector<std::string> log = {
+        "[REG1TEST;1]", "PWWLo=JO55WW", contact ? "CQSOP=44" : param.line, "[QSORecords;1]",
+        contact ? param.line : "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;"};
+    Reader reader;
+    EXPECT_EQ(fixedLog(log, reader)[contact ? 4 : 2], param.fixed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Figures, RightValue,
+    ::testing::Values(
+        KeptCase{"PointsWithBlanks", "260101;1400;DL0XX;1;59;001;59;012;;JO65FR; 44 ;;N;;",
+                 "260101;1400;DL0XX;1;59;001;59;012;;JO65FR; 44 ;;N;;"},
+        KeptCase{"WrongPointsWithBlanks", "260101;1400;DL0XX;1;59;001;59;012;;JO65FR; 1539 ;;N;;",
+                 "260101;1400;DL0XX;1;59;001;59;012;;JO65FR; 44 ;;N;;"},
+        KeptCase{"PointsWithLeadingZero", "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;044;;N;;",
+                 "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;044;;N;;"},
+        KeptCase{"BlankPoints", "260101;1400;DL0XX;1;59;001;59;012;;JO65FR; ;;N;;",
+                 "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44 ;;N;;"},
+        KeptCase{"TotalWithBlanks", "CQSOP= 44 ", "CQSOP= 44 "},
+        KeptCase{"WrongTotalWithBlanks", "CQSOP= 45 ", "CQSOP= 44 "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct RefusalCase {
     const char* name;
     std::vector<std::string> log;
@@ -313,24 +348,35 @@ struct BestDxCase {
 
 class BestDxClaim : public ::testing::TestWithParam<BestDxCase> {};
 
-// 43.17 km to JO65FR: 44 points, 43 whole km. A CODXC naming it either way is kept as it is.
+// 43.17 km to JO65FR: 44 points, 43 whole km, for DL0XX and, tied, OK2BB; 0.00 km to JO55WW, 1
+// point. A CODXC naming a contact of the best points either way is kept as it is.
 TEST_P(BestDxClaim, IsKeptWhenItNamesTheBestContact) {
     const auto& param = GetParam();
-    const std::vector<std::string> log = {
-        "[REG1TEST;1]", "PWWLo=JO55WW", std::string("CODXC=") + param.claimed, "[QSORecords;1]",
-        "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;"};
+    const std::vector<std::string> log = {"[REG1TEST;1]",
+                                          "PWWLo=JO55WW",
+                                          std::string("CODXC=") + param.claimed,
+                                          "[QSORecords;3]",
+                                          "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;",
+                                          "260101;1402;OK1AA;1;59;002;59;013;;JO55WW;1;;N;;",
+                                          "260101;1405;OK2BB;1;59;003;59;014;;JO65FR;44;;N;;"};
     Reader reader;
     EXPECT_EQ(fixedLog(log, reader)[2], std::string("CODXC=") + param.fixed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Claims, BestDxClaim,
-    ::testing::Values(BestDxCase{"Points", "DL0XX;JO65FR;44", "DL0XX;JO65FR;44"},
-                      BestDxCase{"WholeKilometres", "DL0XX;JO65FR;43", "DL0XX;JO65FR;43"},
-                      BestDxCase{"OtherCase", "dl0xx;jo65fr;44", "dl0xx;jo65fr;44"},
-                      BestDxCase{"WrongKilometres", "DL0XX;JO65FR;42", "DL0XX;JO65FR;44"},
-                      BestDxCase{"OtherContact", "OK2BB;JO55WW;1", "DL0XX;JO65FR;44"},
-                      BestDxCase{"Empty", "", "DL0XX;JO65FR;44"}),
+    ::testing::Values(
+        BestDxCase{"Points", "DL0XX;JO65FR;44", "DL0XX;JO65FR;44"},
+        BestDxCase{"WholeKilometres", "DL0XX;JO65FR;43", "DL0XX;JO65FR;43"},
+        BestDxCase{"OtherCase", "dl0xx;jo65fr;44", "dl0xx;jo65fr;44"},
+        BestDxCase{"WrongKilometres", "DL0XX;JO65FR;42", "DL0XX;JO65FR;44"},
+        BestDxCase{"OtherContact", "OK2BB;JO55WW;1", "DL0XX;JO65FR;44"},
+        BestDxCase{"Empty", "", "DL0XX;JO65FR;44"},
+        BestDxCase{"TrailingSemicolon", "DL0XX;JO65FR;44;", "DL0XX;JO65FR;44;"},
+        BestDxCase{"WrongWithTrailingSemicolon", "DL0XX;JO65FR;42;", "DL0XX;JO65FR;44;"},
+        BestDxCase{"TiedContact", "OK2BB;JO65FR;44", "OK2BB;JO65FR;44"},
+        BestDxCase{"TiedContactWholeKilometres", "OK2BB;JO65FR;43", "OK2BB;JO65FR;43"},
+        BestDxCase{"ShorterContact", "OK1AA;JO55WW;1", "DL0XX;JO65FR;44"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Claimed points too large to hold are a note, and a sum past 64 bits is none, never a wrap.
