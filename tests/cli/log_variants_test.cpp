@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{"header_starting_with_a_field.adi", false, ADIF_CALLS},
                       VariantCase{"bare_end_of_header.adi", false, ADIF_CALLS},
                       VariantCase{"empty_fields.adi", false, ADIF_CALLS},
+                      VariantCase{"blanks_around_values.adi", false, ADIF_CALLS},
                       VariantCase{"carriage_returns.adi", false, ADIF_CALLS},
                       VariantCase{"byte_order_mark.edi", true, EDI_CALLS},
                       VariantCase{"sixteen_fields.edi", true, EDI_CALLS},

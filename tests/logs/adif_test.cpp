@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -383,6 +384,37 @@ TEST(PlanDistance, MeasuresABadExtensionAtTheEightCharacters) {
                          "characters of GRIDSQUARE");
 }
 
+struct DistanceNoteCase {
+    const char* name;
+    const char* distance;
+    const char* note;
+};
+
+class KeptDistance : public ::testing::TestWithParam<DistanceNoteCase> {};
+
+// A DISTANCE that is no number of kilometres is kept as it is, and said.
+TEST_P(KeptDistance, IsNotedWhenItIsNoDistance) {
+    const auto& param = GetParam();
+    const std::string record = "<MY_GRIDSQUARE:6>JN61FV<GRIDSQUARE:6>IO91WM<DISTANCE:" +
+                               std::to_string(std::strlen(param.distance)) + ">" + param.distance +
+                               "<EOR>";
+    const DistancePlan plan = planDistance(unitOf(record), {});
+    EXPECT_EQ(plan.outcome, Outcome::Kept);
+    EXPECT_EQ(plan.note, param.note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, KeptDistance,
+    ::testing::Values(DistanceNoteCase{"Kilometres", "1435", ""},
+                      DistanceNoteCase{"Decimals", "1435.0", ""},
+                      DistanceNoteCase{"BlanksAround", " 1435.0 ", ""},
+                      DistanceNoteCase{"Letters", "abc", "DISTANCE 'abc' is not a distance; kept"},
+                      DistanceNoteCase{"Negative", "-5", "DISTANCE '-5' is not a distance; kept"},
+                      DistanceNoteCase{"OnlyAPoint", ".", "DISTANCE '.' is not a distance; kept"},
+                      DistanceNoteCase{"DecimalComma", "1435,0",
+                                       "DISTANCE '1435,0' is not a distance; kept"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct WriteCase {
     const char* name;
     const char* record;
@@ -414,6 +446,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"KeptDistanceEmptyAzimuth",
                   "<DISTANCE:4>1435<ANT_AZ:00><GRIDSQUARE:6>IO91WM<EOR>", false,
                   "<DISTANCE:4>1435<ANT_AZ:3>322<GRIDSQUARE:6>IO91WM<EOR>"},
+        WriteCase{"BlankFieldsAreMissing", "<DISTANCE:2>  <ANT_AZ:1> <GRIDSQUARE:6>IO91WM<EOR>",
+                  false, "<DISTANCE:6>1435.0<ANT_AZ:3>322<GRIDSQUARE:6>IO91WM<EOR>"},
+        WriteCase{"BlanksAroundTheGrid", "<GRIDSQUARE:8> IO91WM <EOR>", false,
+                  "<GRIDSQUARE:8> IO91WM <DISTANCE:6>1435.0<ANT_AZ:3>322<EOR>"},
+        WriteCase{"NotADistanceKept", "<DISTANCE:3>abc<GRIDSQUARE:6>IO91WM<EOR>", false,
+                  "<DISTANCE:3>abc<GRIDSQUARE:6>IO91WM<ANT_AZ:3>322<EOR>"},
         // Found by the fuzzer: an empty type after a second ':' is kept, ':' and all.
         WriteCase{"EmptyTypeKept", "<ANT_AZ:0:><DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>", false,
                   "<ANT_AZ:3:>322<DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>"}),
