@@ -47,7 +47,7 @@ constexpr std::string_view HELP =
     "A record that cannot be measured is copied unchanged and named on standard\n"
     "error; a summary line follows. Malformed data is copied unchanged and named with\n"
     "its byte offset. An empty or blank DISTANCE or ANT_AZ is filled in where it\n"
-    "stands; blanks around a position are not read.\n"
+    "stands; a position is read without the blanks around it.\n"
     "\n"
     "edi: checks the points of a REG1TEST (EDI) contest log by the IARU Region 1 rule:\n"
     "the distance between the centres of PWWLo and each received WWL at 111.2 km per\n"
@@ -395,7 +395,7 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
             out.append(line.ending);
             out.flushIfFull();
         }
-        messages.say(std::to_string(reader.contacts()) + " contacts: " + claimedSum +
+        messages.say(counted(reader.contacts(), "contact", "contacts") + ": " + claimedSum +
                      " points claimed, " + std::to_string(reader.computedSum()) + " computed");
         return status;
     }
