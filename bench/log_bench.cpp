@@ -1,7 +1,8 @@
 // velmoro-log over large generated logs, whole process, output to /dev/null: an ADIF log of a
 // million records with grids (about 250 MB), an EDI contest log of 100,000 contacts, and 10 MB
 // of malformed ADIF (nothing but '<', and random bytes), which must cost no more memory than a
-// good log. Reports the median time of a few runs and the peak resident memory.
+// good log, and an EDI log with a 20 MB header line, which must not cost its length either. Reports
+// the median time of a few runs and the peak resident memory.
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@ constexpr std::size_t ADIF_RECORDS = 1'000'000;
 constexpr std::size_t EDI_CONTACTS = 100'000;
 constexpr int RUNS = 5;  // odd, for a true median
 constexpr std::size_t MALFORMED_BYTES = 10'000'000;
+constexpr std::size_t LONG_LINE_BYTES = 20'000'000;  // an EDI line twenty times what is held
 
 using Run = velmoro::bench::ProgramRun;
 
@@ -93,12 +95,23 @@ int main() {
     }
     std::fclose(file);
 
+    const std::string longLine = temporaryPath("/tmp/velmoro-logXXXXXX.edi");
+    file = std::fopen(longLine.c_str(), "w");
+    std::fprintf(file, "[REG1TEST;1]\r\nPWWLo=JO60LJ\r\nPAdr1=");
+    for (std::size_t i = 0; i < LONG_LINE_BYTES; ++i) {
+        std::fputc('x', file);
+    }
+    std::fprintf(file, "\r\n[QSORecords;0]\r\n[END;OK1ABC]\r\n");
+    std::fclose(file);
+
     const Run adifRun = medianRun({"adif", "--antenna-azimuth", adif});
     // Malformed input exits with status 1, having named what it could not read.
     const Run openingRun = medianRun({"adif", opening}, 1);
     const Run noiseRun = medianRun({"adif", noise}, 1);
     const Run ediRun = medianRun({"edi", edi});
     const Run ediFix = medianRun({"edi", "--fix", edi});
+    // The line too long to hold is named and --fix refuses: status 1.
+    const Run longLineFix = medianRun({"edi", "--fix", longLine}, 1);
     std::printf("log                                  size       time (median of %d)  peak memory\n",
                 RUNS);
     std::printf("ADIF, %zu records, adif           %.0f MB    %.2f s (target: under 3)  %.1f MB "
@@ -112,6 +125,10 @@ int main() {
                 megabytes(opening), openingRun.seconds, openingRun.peakKilobytes / 1024.0);
     std::printf("ADIF, 10 MB of random bytes, adif      %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
                 megabytes(noise), noiseRun.seconds, noiseRun.peakKilobytes / 1024.0);
+    std::printf(
+        "EDI, a 20 MB header line, edi --fix   %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
+        megabytes(longLine), longLineFix.seconds, longLineFix.peakKilobytes / 1024.0);
+    std::remove(longLine.c_str());
     std::remove(opening.c_str());
     std::remove(noise.c_str());
     std::remove(adif.c_str());

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "cli/argument_reader.h"
 #include "cli/check_tool.h"
@@ -27,7 +26,6 @@ namespace {
 constexpr int EXIT_OK = 0;       // the log was read and written
 constexpr int EXIT_PROBLEM = 1;  // malformed data, an unreadable file, or a failed write
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::int64_t HUNDREDTHS = 100;
 
 constexpr std::string_view USAGE =
@@ -58,7 +56,8 @@ constexpr std::string_view HELP =
     "                     359 (the long-path one for ANT_PATH L), where it is missing\n"
     "A record that cannot be measured is copied unchanged and named on standard\n"
     "error; a summary line follows. Malformed data is copied unchanged and named with\n"
-    "its byte offset. An empty DISTANCE or ANT_AZ is filled in where it stands.\n"
+    "its byte offset. An empty or blank DISTANCE or ANT_AZ is filled in where it\n"
+    "stands; a position is read without the blanks around it.\n"
     "\n"
     "edi: checks the points of a REG1TEST (EDI) contest log by the IARU Region 1 rule:\n"
     "the distance between the centres of PWWLo and each received WWL at 111.2 km per\n"
@@ -71,7 +70,9 @@ constexpr std::string_view HELP =
     "                     CToSc where it equalled CQSOP, CODXC as CALL;WWL;POINTS\n"
     "                     unless it names the best contact already, and the\n"
     "                     [QSORecords;N] count of contact lines; every other byte\n"
-    "                     as it was. A log without a valid PWWLo is not fixed.\n"
+    "                     as it was. A log without one valid PWWLo, with a contact\n"
+    "                     line that cannot be read or without [QSORecords] is not\n"
+    "                     fixed.\n"
     "\n"
     "adif --from-edi: the contacts of an EDI log as ADIF 3.1 records for a general\n"
     "logbook: CALL, QSO_DATE (the century from TDate), TIME_ON, BAND from PBand,\n"
@@ -430,15 +431,6 @@ private:
     std::uint64_t notMeasurableCount_ = 0;
 };
 
-/// The whole input: a contest log is small, and --fix needs its totals before its header.
-bool readAll(std::FILE* in, std::string& text) {
-    std::vector<char> block(READ_BLOCK_BYTES);
-    while (const std::size_t got = std::fread(block.data(), 1, block.size(), in)) {
-        text.append(block.data(), got);
-    }
-    return !std::ferror(in);
-}
-
 void appendHundredths(std::string& out, std::int64_t hundredths) {
     out += std::to_string(hundredths / HUNDREDTHS);
     out += hundredths % HUNDREDTHS < 10 ? ".0" : ".";
@@ -464,21 +456,29 @@ void appendContactRow(std::string& row, std::size_t number, const edi::Line& rea
 }
 
 int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& messages) {
-    std::string text;
-    if (!readAll(in, text)) {
-        messages.say("error reading the log");
-        return EXIT_PROBLEM;
-    }
     int status = EXIT_OK;
     edi::Reader reader;
     RepeatedProblems problems(messages, "lines");
     if (!options.fix) {
         out.append("# line\tcall\twwl\tkm\tclaimed\tcomputed\tnote\n");
     }
-    edi::Lines lines(text);
+    // --fix writes the log once its totals are known, so it holds the log; a line too long to
+    // hold means no fix, and then nothing more is held.
+    std::string text;
+    bool holding = options.fix;
+    edi::LineReader lines(
+        [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
     edi::LogLine line;
     while (lines.next(line)) {
-        const edi::Line read = reader.read(line.text);
+        const edi::Line read = line.tooLong ? reader.readTooLong() : reader.read(line.text);
+        if (line.tooLong) {
+            holding = false;
+            text = std::string();
+        } else if (holding) {
+            text += line.lead;
+            text += line.text;
+            text += line.ending;
+        }
         if (read.kind == edi::Line::Kind::Malformed) {
             problems.say("line " + std::to_string(line.number), escapedForTerminal(read.problem));
             status = EXIT_PROBLEM;
@@ -497,11 +497,13 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
         out.flushIfFull();
     }
     problems.sayCounts();
+    if (std::ferror(in)) {
+        messages.say("error reading the log");
+        return EXIT_PROBLEM;
+    }
 
     if (!reader.own()) {
-        const std::string why = reader.ownLocatorGiven()
-                                    ? "the log's own locator (PWWLo) is no six-character locator"
-                                    : "the log names no own locator (PWWLo)";
+        const std::string why = reader.ownLocatorProblem();
         if (options.fix) {
             messages.say("not fixed: " + why + ", so no contact can be scored");
             return EXIT_PROBLEM;
@@ -510,6 +512,16 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
             messages.say(why + ": no contact is scored");
             status = EXIT_PROBLEM;
         }
+    }
+    if (options.fix) {
+        // A fix that cannot be sure changes nothing.
+        if (const std::string why = reader.fixRefusal(); !why.empty()) {
+            messages.say("not fixed: " + why);
+            return EXIT_PROBLEM;
+        }
+    } else if (!reader.contactsSectionSeen()) {
+        messages.say("the log has no [QSORecords] section");
+        status = EXIT_PROBLEM;
     }
     const std::string claimedSum = reader.claimedSum() ? std::to_string(*reader.claimedSum())
                                                        : std::string("too large to hold");
@@ -522,7 +534,7 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
             out.append(line.ending);
             out.flushIfFull();
         }
-        messages.say(std::to_string(reader.contacts()) + " contacts: " + claimedSum +
+        messages.say(counted(reader.contacts(), "contact", "contacts") + ": " + claimedSum +
                      " points claimed, " + std::to_string(reader.computedSum()) + " computed");
         return status;
     }
@@ -556,7 +568,7 @@ int runEntryFromAdif(const LogOptions& options, std::FILE* in, Output& out, Mess
                          "': " + std::strerror(errno));
             return EXIT_PROBLEM;
         }
-        const bool read = readAll(file, request.headerText);
+        const bool read = readWhole(file, request.headerText);
         std::fclose(file);
         if (!read) {
             messages.say("error reading the header file '" + escapedForTerminal(path) + "'");
@@ -569,7 +581,7 @@ int runEntryFromAdif(const LogOptions& options, std::FILE* in, Output& out, Mess
 /// `adif --from-edi`: the whole log, as `edi` reads it.
 int runAdifFromEdi(std::FILE* in, Output& out, Messages& messages) {
     std::string text;
-    if (!readAll(in, text)) {
+    if (!readWhole(in, text)) {
         messages.say("error reading the log");
         return EXIT_PROBLEM;
     }

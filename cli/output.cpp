@@ -157,6 +157,15 @@ bool sameRegularFile(std::FILE* input, std::FILE* output) {
            inStatus.st_ino == outStatus.st_ino;
 }
 
+bool readWhole(std::FILE* in, std::string& text) {
+    constexpr std::size_t BLOCK_BYTES = 1 << 16;
+    char block[BLOCK_BYTES];
+    while (const std::size_t got = std::fread(block, 1, sizeof block, in)) {
+        text.append(block, got);
+    }
+    return !std::ferror(in);
+}
+
 int finishOutput(Output& out, Messages& messages, int status, int failureStatus) {
     if (!out.flush()) {
         messages.say("cannot write the output: " + out.failureReason());

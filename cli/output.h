@@ -96,6 +96,9 @@ private:
 /// feed the other, as `cat` checks it. Streams without a file descriptor are never the same.
 bool sameRegularFile(std::FILE* input, std::FILE* output);
 
+/// Appends everything left in `in` to `text`; false when reading failed.
+bool readWhole(std::FILE* in, std::string& text);
+
 /// The exit status once all output is written: a failed write is reported and exits with
 /// `failureStatus`, and so does a message that could not be written where all else was good.
 int finishOutput(Output& out, Messages& messages, int status, int failureStatus);

@@ -15,6 +15,15 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+/// Field data without the blanks and tabs around it, as loggers pad values.
+std::string_view withoutBlanks(std::string_view data) {
+    const std::size_t first = data.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return data.substr(0, 0);
+    }
+    return data.substr(first, data.find_last_not_of(" \t") - first + 1);
+}
+
 /// What keeps a text from being an ADIF coordinate, or nothing when it is one.
 enum class CoordinateFault { None, NotTheForm, OutOfRange };
 
@@ -104,6 +113,18 @@ std::optional<std::string_view> fieldData(const Unit& unit, std::string_view nam
     return std::nullopt;
 }
 
+std::optional<std::string_view> trimmedFieldData(const Unit& unit, std::string_view name) {
+    const auto data = fieldData(unit, name);
+    if (!data) {
+        return std::nullopt;
+    }
+    return withoutBlanks(*data);
+}
+
+bool isBlank(std::string_view data) {
+    return withoutBlanks(data).empty();
+}
+
 std::optional<double> readAdifCoordinate(std::string_view text, bool latitude) {
     double value = 0;
     if (readCoordinate(text, latitude, value) != CoordinateFault::None) {
@@ -157,8 +178,8 @@ std::optional<GridPosition> stationPosition(const Unit& record, std::string_view
                                             std::string& problem, std::string& note) {
     const std::string latName = std::string(prefix) + "LAT";
     const std::string lonName = std::string(prefix) + "LON";
-    const auto lat = fieldData(record, latName);
-    const auto lon = fieldData(record, lonName);
+    const auto lat = trimmedFieldData(record, latName);
+    const auto lon = trimmedFieldData(record, lonName);
     std::string coordinates;  // what is wrong with them, when they are given
     if (lat && lon) {
         const auto latitude = readAdifCoordinate(*lat, true);
@@ -172,7 +193,7 @@ std::optional<GridPosition> stationPosition(const Unit& record, std::string_view
         coordinates = (lat ? latName + " without " + lonName : lonName + " without " + latName);
     }
     const std::string gridName = std::string(prefix) + "GRIDSQUARE";
-    const auto grid = fieldData(record, gridName);
+    const auto grid = trimmedFieldData(record, gridName);
     if (!grid) {
         problem = coordinates.empty() ? "no " + latName + "/" + lonName + " and no " + gridName
                                       : coordinates + ", and no " + gridName;
@@ -188,7 +209,7 @@ std::optional<GridPosition> stationPosition(const Unit& record, std::string_view
                   "' is not a locator of 4, 6, 8 or 10 characters";
         return std::nullopt;
     }
-    const auto extension = fieldData(record, gridName + "_EXT");
+    const auto extension = trimmedFieldData(record, gridName + "_EXT");
     if (!extension || grid->size() != EXTENDED_LENGTH) {
         return square;
     }

@@ -119,10 +119,11 @@ struct Contact {
     bool longPath = false;             ///< ANT_PATH is L
 };
 
-/// The positions of a record's two stations: each from its latitude and longitude when both are
-/// present and valid, else from its grid square (4, 6 or 8 characters, 10 with the _EXT field) at
-/// the centre of the cell it names; the own station last from `home`. An eight-character square
-/// whose _EXT is no pair of letters A to X is taken at its eight characters, with a note.
+/// The positions of a record's two stations, read without the blanks around the values: each
+/// from its latitude and longitude when both are present and valid, else from its grid square (4, 6
+/// or 8 characters, 10 with the _EXT field) at the centre of the cell it names; the own station
+/// last from `home`. An eight-character square whose _EXT is no pair of letters A to X is taken at
+/// its eight characters, with a note.
 Contact readContact(const Unit& record, std::optional<GridPosition> home);
 
 /// Where the first field of a log without a header may stand: after a UTF-8 byte-order mark and
@@ -135,6 +136,12 @@ bool sameName(std::string_view a, std::string_view b);
 
 /// The data of a record's first field of that name, if it has one.
 std::optional<std::string_view> fieldData(const Unit& unit, std::string_view name);
+
+/// The same without the blanks and tabs around it, as loggers pad values (`<GRIDSQUARE:6> FN31 `).
+std::optional<std::string_view> trimmedFieldData(const Unit& unit, std::string_view name);
+
+/// Whether field data is empty or only blanks and tabs: a value left out.
+bool isBlank(std::string_view data);
 
 /// A position in ADIF's form, such as "N045 28.750": N, S, E or W, three digits of degrees, a blank
 /// and minutes with decimals. Nothing when the text is not one, or lies beyond 90 (latitude) or 180

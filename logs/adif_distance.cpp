@@ -1,5 +1,6 @@
 #include "logs/adif_distance.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -21,6 +22,20 @@ void appendNumber(std::string& out, double value, int decimals) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value,
                                       std::chars_format::fixed, decimals)
                             .ptr);
+}
+
+/// Whether a DISTANCE value that is not blank is a distance: kilometres, digits with decimals or
+/// without, blanks around them allowed.
+bool isDistance(std::string_view data) {
+    const std::size_t first = data.find_first_not_of(" \t");
+    const std::string_view number = data.substr(first, data.find_last_not_of(" \t") + 1 - first);
+    const std::size_t point = number.find('.');
+    const auto digits = [](std::string_view part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return number.size() > (point == std::string_view::npos ? 0u : 1u) &&
+           digits(number.substr(0, point)) &&
+           (point == std::string_view::npos || digits(number.substr(point + 1)));
 }
 
 /// A new field as ADIF writes it: <NAME:LENGTH>, then the data.
@@ -76,17 +91,21 @@ DistancePlan planDistance(const Unit& record, const DistanceOptions& options) {
         const Field& field = record.fields[i];
         if (!distanceSeen && sameName(field.name, DISTANCE)) {
             distanceSeen = true;
-            if (options.recompute || field.data.empty()) {
+            if (options.recompute || isBlank(field.data)) {
                 plan.replaceField = i;
             } else {
                 plan.outcome = DistancePlan::Outcome::Kept;
+                if (!isDistance(field.data)) {
+                    plan.note += plan.note.empty() ? "" : "; ";
+                    plan.note +=
+                        "DISTANCE '" + std::string(field.data) + "' is not a distance; kept";
+                }
             }
         } else if (!azimuthField && sameName(field.name, ANTENNA_AZIMUTH)) {
             azimuthField = i;
         }
     }
-    if (options.antennaAzimuth &&
-        (!azimuthField || record.fields[*azimuthField].data.empty())) {
+    if (options.antennaAzimuth && (!azimuthField || isBlank(record.fields[*azimuthField].data))) {
         plan.antennaAzimuthDeg = static_cast<int>(azimuth);
         plan.replaceAzimuthField = azimuthField;
     }

@@ -21,7 +21,8 @@ struct DistancePlan {
     enum class Outcome { Written, Kept, NotMeasurable };
     Outcome outcome = Outcome::NotMeasurable;
     std::string problem;                     ///< why it cannot be measured
-    std::string note;                        ///< what was measured otherwise than written
+    std::string note;                        ///< what was measured otherwise than written, or a
+                                             ///< kept DISTANCE that is no distance
     double distanceKm = 0;                   ///< to write, when Written
     std::optional<std::size_t> replaceField; ///< the DISTANCE field written over, by index
     std::optional<int> antennaAzimuthDeg;    ///< ANT_AZ to write, 0 to 359
@@ -30,8 +31,9 @@ struct DistancePlan {
 
 /// The plan for a record: DISTANCE is the geodesic on the WGS84 ellipsoid, or with ANT_PATH L the
 /// long way round the great circle on the sphere of mean radius; ANT_AZ the initial bearing, or
-/// the opposite one for the long path. An existing DISTANCE is kept unless `recompute`; an empty
-/// DISTANCE or ANT_AZ counts as missing and is written over.
+/// the opposite one for the long path. An existing DISTANCE is kept unless `recompute`, with a
+/// note when it is not a number of kilometres; an empty or blank DISTANCE or ANT_AZ counts as
+/// missing and is written over.
 DistancePlan planDistance(const Unit& record, const DistanceOptions& options);
 
 /// Appends the record's bytes to `out` with the plan carried out: DISTANCE and ANT_AZ written over

@@ -73,6 +73,7 @@ void copyPlaces(const MalformedPlaces& from, MalformedPlaces& to) {
 
 void AdifReader::Scan::begin(bool isHeader, std::uint64_t offset) {
     header = isHeader;
+    mayBeHeader = false;
     keepFields = true;
     unitOffset = offset;
     base = 0;
@@ -135,6 +136,14 @@ AdifReader::Stop AdifReader::Scan::run(std::string_view window, bool endOfInput)
             continue;
         }
         if (!specifier->length) {
+            if (mayBeHeader && sameName(specifier->name, END_OF_HEADER)) {
+                // The log's first unit ends at <EOH>: it was the header, fields and all.
+                header = true;
+                mayBeHeader = false;
+                for (std::size_t i = 0; i < malformed.kept; ++i) {
+                    malformed.first[i].header = true;
+                }
+            }
             if (sameName(specifier->name, header ? END_OF_HEADER : END_OF_RECORD)) {
                 endTag = base + open;
                 length = base + close + 1;
@@ -285,6 +294,8 @@ const Piece* AdifReader::next() {
                 const std::string_view start = std::string_view(held_).substr(pos_);
                 if (const auto first = firstContentOffset(start)) {
                     beginUnit(start[*first] != '<');
+                    // A log that starts with a field may still start with a header's fields.
+                    scan_.mayBeHeader = !scan_.header;
                 } else if (endOfInput_ || start.size() > largestUnit_) {
                     beginUnit(false);
                 } else {

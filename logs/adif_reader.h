@@ -44,9 +44,11 @@ struct Piece {
     Unit unit;
 };
 
-/// Reads an ADIF log from a source of bytes. A log has a header unless its first byte other than
-/// a UTF-8 byte-order mark, blanks and line ends is '<'; a header text in which <EOR> comes before
-/// any <EOH>, or that ends the input without one, is read as records from its first byte.
+/// Reads an ADIF log from a source of bytes. The log's first unit is its header when it ends at
+/// <EOH>, whatever its first byte, and when its first byte other than a UTF-8 byte-order mark,
+/// blanks and line ends is not '<'; a header text in which <EOR> comes before any <EOH>, or that
+/// ends the input without one, is read as records from its first byte. An <EOH> after the first
+/// unit is malformed.
 class AdifReader {
 public:
     /// Fills the buffer with up to `size` bytes and returns how many; 0 at the end of input.
@@ -77,7 +79,8 @@ private:
     /// Reading one unit, which may arrive in many blocks: each byte is looked at once.
     struct Scan {
         bool header = false;
-        bool keepFields = true;  // false while passing through
+        bool mayBeHeader = false;  // a record so far, but the header should <EOH> end it
+        bool keepFields = true;    // false while passing through
         std::size_t mostFields = 0;
         std::uint64_t unitOffset = 0;  // the input's offset of the unit's first byte
         std::size_t base = 0;          // bytes of the unit before the window, handed out

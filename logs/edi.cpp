@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace velmoro::edi {
 
@@ -15,7 +16,9 @@ constexpr std::string_view CLAIMED_TOTAL_SCORE = "CToSc";
 constexpr std::string_view CONTACTS_SECTION = "QSORecords";
 constexpr std::string_view FIRST_SECTION = "[REG1TEST";
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::int64_t HUNDREDTHS = 100;
+constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
+constexpr std::string_view TOO_LONG = "longer than 1 MiB";
+static_assert(MAX_LINE_BYTES == 1 << 20, "the messages say 1 MiB");
 
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -59,13 +62,19 @@ std::optional<std::int64_t> wholeNumber(std::string_view text, Line::Claimed& cl
 }
 
 /// Splits a contact line at ';' into its first CONTACT_FIELDS fields; the last of them ends at
-/// the next ';', and what follows is not read. False with fewer fields.
+/// the next ';', and what follows is not read. A line of 14 fields is one whose empty duplicate
+/// flag lost its ';', as some loggers write it: the flag is read as empty, at the line's end.
+/// False with fewer fields.
 bool splitContact(std::string_view line, std::array<std::string_view, CONTACT_FIELDS>& fields) {
     std::size_t start = 0;
     for (std::size_t count = 0; count < CONTACT_FIELDS; ++count) {
         const std::size_t semicolon = line.find(';', start);
         fields[count] = line.substr(start, semicolon - start);
         if (semicolon == std::string_view::npos) {
+            if (count + 2 == CONTACT_FIELDS) {
+                fields[Duplicate] = line.substr(line.size());
+                return true;
+            }
             return count + 1 == CONTACT_FIELDS;
         }
         start = semicolon + 1;
@@ -100,6 +109,72 @@ bool Lines::next(LogLine& line) {
     }
     line.ending = rest_.substr(line.text.size(), endingLength);
     rest_.remove_prefix(line.text.size() + endingLength);
+    return true;
+}
+
+LineReader::LineReader(Source source, std::string alreadyRead, std::size_t longestLine)
+    : source_(std::move(source)),
+      longestLine_(longestLine),
+      block_(std::make_unique_for_overwrite<char[]>(READ_BLOCK_BYTES)),
+      held_(std::move(alreadyRead)) {}
+
+bool LineReader::readMore() {
+    if (endOfInput_) {
+        return false;
+    }
+    held_.erase(0, pos_);
+    pos_ = 0;
+    const std::size_t got = source_(block_.get(), READ_BLOCK_BYTES);
+    held_.append(block_.get(), got);
+    endOfInput_ = got == 0;
+    return got > 0;
+}
+
+bool LineReader::next(LogLine& line) {
+    // Offsets below count from pos_, which readMore moves with the bytes.
+    while (held_.size() - pos_ < (number_ == 0 ? BYTE_ORDER_MARK.size() : 1) && readMore()) {
+    }
+    if (held_.size() == pos_) {
+        return false;
+    }
+    const std::size_t leadLength =
+        number_ == 0 && std::string_view(held_).substr(pos_).starts_with(BYTE_ORDER_MARK)
+            ? BYTE_ORDER_MARK.size()
+            : 0;
+    bool tooLong = false;
+    std::size_t scanned = leadLength;
+    std::size_t textEnd = 0;
+    std::size_t endingLength = 0;
+    while (true) {
+        const std::size_t end = held_.find_first_of("\r\n", pos_ + scanned);
+        if (end != std::string::npos) {
+            if (held_[end] == '\r' && end + 1 == held_.size() && !endOfInput_) {
+                readMore();  // a CR LF may fall across two blocks
+                continue;
+            }
+            textEnd = end - pos_;
+            tooLong = tooLong || textEnd - leadLength > longestLine_;
+            endingLength =
+                held_[end] == '\r' && end + 1 < held_.size() && held_[end + 1] == '\n' ? 2 : 1;
+            break;
+        }
+        if (tooLong || held_.size() - pos_ - leadLength > longestLine_) {
+            tooLong = true;
+            held_.resize(pos_ + leadLength);  // the line is not held
+        }
+        scanned = held_.size() - pos_;
+        if (!readMore()) {
+            textEnd = held_.size() - pos_;
+            break;
+        }
+    }
+    const std::string_view bytes = std::string_view(held_).substr(pos_);
+    line.number = ++number_;
+    line.lead = bytes.substr(0, leadLength);
+    line.text = bytes.substr(leadLength, tooLong ? 0 : textEnd - leadLength);
+    line.ending = bytes.substr(textEnd, endingLength);
+    line.tooLong = tooLong;
+    pos_ += textEnd + endingLength;
     return true;
 }
 
@@ -144,6 +219,7 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
 }
 
 Line Reader::read(std::string_view text) {
+    ++lineNumber_;
     Line line;
     if (text.starts_with('[')) {
         const std::size_t close = text.find(']');
@@ -164,6 +240,7 @@ Line Reader::read(std::string_view text) {
             section_ = Section::Remarks;
         } else if (sameText(line.key, CONTACTS_SECTION)) {
             section_ = Section::Contacts;
+            contactsSectionSeen_ = true;
         } else if (sameText(line.key, "END")) {
             section_ = Section::End;
         } else {
@@ -187,7 +264,21 @@ Line Reader::read(std::string_view text) {
             line.key = trimmed(text.substr(0, equals));
             line.value = trimmed(text.substr(equals + 1));
             if (sameText(line.key, OWN_LOCATOR)) {
+                if (ownLocatorGiven_) {
+                    // Which of two own locators is right cannot be known: neither is taken.
+                    if (!sameText(line.value, firstOwnLocator_)) {
+                        ownLocatorsDisagree_ = true;
+                        own_.reset();
+                        line.kind = Line::Kind::Malformed;
+                        line.problem = "PWWLo '" + std::string(line.value) +
+                                       "' disagrees with PWWLo '" + firstOwnLocator_ +
+                                       "' on line " + std::to_string(firstOwnLocatorLine_);
+                    }
+                    return line;
+                }
                 ownLocatorGiven_ = true;
+                firstOwnLocator_ = std::string(line.value);
+                firstOwnLocatorLine_ = lineNumber_;
                 own_ = sixCharacterLocator(line.value);
                 if (!own_) {
                     line.kind = Line::Kind::Malformed;
@@ -230,6 +321,14 @@ Line Reader::read(std::string_view text) {
                            std::string(trimmed(line.fields[ReceivedWwl])), line.score.hundredthsKm,
                            line.score.points};
             }
+            if (line.score.points > 0 && line.score.points >= bestDx_.points) {
+                if (line.score.points > tiedPoints_) {
+                    tiedForBest_.clear();
+                    tiedPoints_ = line.score.points;
+                }
+                tiedForBest_.push_back(std::string(trimmed(line.fields[Call])) + ';' +
+                                       std::string(trimmed(line.fields[ReceivedWwl])));
+            }
             return line;
         }
         case Section::Start:
@@ -243,22 +342,88 @@ Line Reader::read(std::string_view text) {
     }
 }
 
+Line Reader::readTooLong() {
+    ++lineNumber_;
+    if (firstTooLongLine_ == 0) {
+        firstTooLongLine_ = lineNumber_;
+    }
+    if (section_ == Section::Contacts) {
+        ++contactLines_;
+    }
+    Line line;
+    line.kind = Line::Kind::Malformed;
+    line.problem = std::string(TOO_LONG) + "; not read";
+    return line;
+}
+
+std::string Reader::ownLocatorProblem() const {
+    if (own_) {
+        return {};
+    }
+    if (ownLocatorsDisagree_) {
+        return "the log's PWWLo lines disagree";
+    }
+    return ownLocatorGiven_ ? "the log's own locator (PWWLo) is no six-character locator"
+                            : "the log names no own locator (PWWLo)";
+}
+
+std::string Reader::fixRefusal() const {
+    if (firstTooLongLine_ != 0) {
+        return "line " + std::to_string(firstTooLongLine_) + " is " + std::string(TOO_LONG);
+    }
+    if (!contactsSectionSeen_) {
+        return "the log has no [QSORecords] section";
+    }
+    const std::size_t unread = contactLines_ - contacts_;
+    if (unread > 0) {
+        return (unread == 1 ? std::string("a contact line")
+                            : std::to_string(unread) + " contact lines") +
+               " cannot be read, so the totals would be wrong";
+    }
+    return {};
+}
+
 std::string bestDxText(const BestDx& best) {
     return best.call + ";" + best.wwl + ";" + std::to_string(best.points);
 }
 
-bool namesBestDx(std::string_view claimed, const BestDx& best) {
+bool Reader::namesBestDx(std::string_view claimed) const {
     const std::size_t first = claimed.find(';');
     const std::size_t second = claimed.find(';', first == std::string_view::npos ? first : first + 1);
-    if (best.hundredthsKm < 0 || second == std::string_view::npos) {
+    if (bestDx_.hundredthsKm < 0 || second == std::string_view::npos) {
         return false;
     }
+    // What follows a third ';' (some programs end the value with one) is not read.
+    const std::size_t third = claimed.find(';', second + 1);
     Line::Claimed form = Line::Claimed::WholeNumber;
-    const auto km = wholeNumber(trimmed(claimed.substr(second + 1)), form);
-    return sameText(trimmed(claimed.substr(0, first)), best.call) &&
-           sameText(trimmed(claimed.substr(first + 1, second - first - 1)), best.wwl) && km &&
-           (*km == best.points || *km == best.hundredthsKm / HUNDREDTHS);
+    const auto km = wholeNumber(trimmed(claimed.substr(second + 1, third - second - 1)), form);
+    // A contact of the best points lies within a km of the best one: its whole km are the
+    // points less one, as the best contact's are.
+    if (!km || (*km != bestDx_.points && *km != bestDx_.points - 1)) {
+        return false;
+    }
+    const std::string_view call = trimmed(claimed.substr(0, first));
+    const std::string_view wwl = trimmed(claimed.substr(first + 1, second - first - 1));
+    return std::any_of(tiedForBest_.begin(), tiedForBest_.end(), [&](const std::string& contact) {
+        const std::size_t semicolon = contact.find(';');
+        return sameText(call, std::string_view(contact).substr(0, semicolon)) &&
+               sameText(wwl, std::string_view(contact).substr(semicolon + 1));
+    });
 }
+
+namespace {
+
+/// The line with a number's text (without the blanks around it) rewritten unless it reads as
+/// that number already.
+std::string withNumber(std::string_view text, std::string_view value, std::int64_t number) {
+    Line::Claimed form = Line::Claimed::WholeNumber;
+    if (wholeNumber(value, form) == number) {
+        return std::string(text);
+    }
+    return withValue(text, value, std::to_string(number));
+}
+
+}  // namespace
 
 std::string fixedLine(std::string_view text, const Line& line, const Reader& reader) {
     switch (line.kind) {
@@ -268,33 +433,35 @@ std::string fixedLine(std::string_view text, const Line& line, const Reader& rea
                 const std::size_t countStart = text.find(';');
                 const std::size_t close = text.find(']');
                 if (countStart != std::string_view::npos && countStart < close) {
-                    return std::string(text.substr(0, countStart + 1)) +
-                           std::to_string(reader.contactLines()) + std::string(text.substr(close));
+                    return withNumber(text,
+                                      trimmed(text.substr(countStart + 1, close - countStart - 1)),
+                                      static_cast<std::int64_t>(reader.contactLines()));
                 }
             }
             break;
         case Line::Kind::Header: {
-            const std::string computed = std::to_string(reader.computedSum());
             if (sameText(line.key, CLAIMED_TOTAL)) {
-                return withValue(text, line.value, computed);
+                return withNumber(text, line.value, reader.computedSum());
             }
             if (sameText(line.key, CLAIMED_BEST_DX) && reader.bestDx().hundredthsKm >= 0 &&
-                !namesBestDx(line.value, reader.bestDx())) {
-                return withValue(text, line.value, bestDxText(reader.bestDx()));
+                !reader.namesBestDx(line.value)) {
+                // CALL;WWL;KM is rewritten; a ';' and what follows it stay.
+                std::size_t end = 0;
+                for (int semicolons = 0; semicolons < 3 && end != std::string_view::npos;
+                     ++semicolons) {
+                    end = line.value.find(';', semicolons == 0 ? 0 : end + 1);
+                }
+                return withValue(text, line.value.substr(0, end), bestDxText(reader.bestDx()));
             }
             if (sameText(line.key, CLAIMED_TOTAL_SCORE) && reader.claimedTotal() &&
                 line.value == *reader.claimedTotal()) {
-                return withValue(text, line.value, computed);
+                return withNumber(text, line.value, reader.computedSum());
             }
             break;
         }
-        case Line::Kind::Contact: {
-            // Only the points field changes: the bytes before and after it stay.
-            const std::string_view points = line.fields[Points];
-            const std::size_t start = static_cast<std::size_t>(points.data() - text.data());
-            return std::string(text.substr(0, start)) + std::to_string(line.score.points) +
-                   std::string(text.substr(start + points.size()));
-        }
+        case Line::Kind::Contact:
+            // Only wrong points change: the bytes before and after them stay, blanks too.
+            return withNumber(text, trimmed(line.fields[Points]), line.score.points);
         default:
             break;
     }

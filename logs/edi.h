@@ -6,15 +6,22 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "geo/contest.h"
 
 namespace velmoro::edi {
 
 inline constexpr std::size_t CONTACT_FIELDS = 15;
+
+/// A line longer than this is not held but named, and a log that has one is not corrected: far
+/// beyond any line a contest log holds, it bounds the memory any input costs.
+inline constexpr std::size_t MAX_LINE_BYTES = 1 << 20;
 
 /// The fields of a contact line, in order.
 enum Column : std::size_t {
@@ -28,6 +35,7 @@ struct LogLine {
     std::string_view lead;   ///< a UTF-8 byte-order mark before the first line, else empty
     std::string_view text;   ///< the line without its ending
     std::string_view ending; ///< LF, CR LF, CR alone, or empty at the end of the log
+    bool tooLong = false;    ///< longer than MAX_LINE_BYTES: not held, `text` is empty
 };
 
 /// Splits a log into lines: each ends at LF, CR LF or a CR alone, as the programs that write logs
@@ -41,6 +49,34 @@ public:
 
 private:
     std::string_view rest_;
+    std::size_t number_ = 0;
+};
+
+/// Reads a log's lines from a source of bytes, split as Lines splits them, holding one line at a
+/// time: a line longer than `longestLine` is handed out as tooLong, without its text.
+class LineReader {
+public:
+    /// Fills the buffer with up to `size` bytes and returns how many; 0 at the end of input.
+    using Source = std::function<std::size_t(char* buffer, std::size_t size)>;
+
+    /// `alreadyRead` are bytes taken from the source before; a smaller `longestLine` only for
+    /// tests.
+    explicit LineReader(Source source, std::string alreadyRead = {},
+                        std::size_t longestLine = MAX_LINE_BYTES);
+
+    /// The next line, its parts valid until the next call; false at the end of the log.
+    bool next(LogLine& line);
+
+private:
+    /// Appends a block from the source to what is held; false at the end of input.
+    bool readMore();
+
+    Source source_;
+    std::size_t longestLine_;
+    std::unique_ptr<char[]> block_;
+    std::string held_;     // the line being read and what follows it
+    std::size_t pos_ = 0;  // where the next line starts in held_
+    bool endOfInput_ = false;
     std::size_t number_ = 0;
 };
 
@@ -90,7 +126,8 @@ struct Line {
     Kind kind = Kind::Text;
     std::string_view key;
     std::string_view value;
-    /// A contact's first 15 fields; what follows a 15th ';' is kept, not read.
+    /// A contact's first 15 fields; what follows a 15th ';' is kept, not read. A line of 14
+    /// fields has an empty duplicate flag.
     std::array<std::string_view, CONTACT_FIELDS> fields{};
     std::optional<std::int64_t> claimedPoints;  ///< a contact's points as the log gives them
     Claimed claimed = Claimed::WholeNumber;
@@ -101,8 +138,11 @@ struct Line {
 /// Reads a log line by line and keeps its totals, in 64 bits.
 class Reader {
 public:
-    /// The next line, without its line ending.
+    /// The next line, without its line ending. Every line of the log is read in turn: they are
+    /// numbered from 1 in that order.
     Line read(std::string_view line);
+    /// In place of read, for a line too long to hold: malformed.
+    Line readTooLong();
 
     /// Contact lines read as contacts, and all lines in the contacts section but blank ones.
     std::size_t contacts() const { return contacts_; }
@@ -110,15 +150,27 @@ public:
     /// The sum of the claimed points; nothing when it is too large to hold.
     std::optional<std::int64_t> claimedSum() const { return claimedSum_; }
     std::int64_t computedSum() const { return computedSum_; }
-    /// The own locator (PWWLo), when the log gives a valid one.
+    /// The own locator (PWWLo), when the log gives a valid one, and gives no other.
     const std::optional<GridPosition>& own() const { return own_; }
     /// Whether the header had a PWWLo line, valid or not.
     bool ownLocatorGiven() const { return ownLocatorGiven_; }
+    /// Why the log has no own locator to score with, such as "the log names no own locator
+    /// (PWWLo)"; empty when it has one.
+    std::string ownLocatorProblem() const;
+    /// Whether a [QSORecords] section line was read.
+    bool contactsSectionSeen() const { return contactsSectionSeen_; }
+    /// Why a corrected log written from what was read could be wrong, so that none is written:
+    /// a line too long to hold, no contacts section, or contact lines that could not be read. Empty
+    /// when nothing stands in the way but the own locator (see ownLocatorProblem).
+    std::string fixRefusal() const;
     /// CQSOP and CODXC as the header claims them, and CToSc.
     std::optional<std::string> claimedTotal() const { return claimedTotal_; }
     std::optional<std::string> claimedBestDx() const { return claimedBestDx_; }
     std::optional<std::string> claimedTotalScore() const { return claimedTotalScore_; }
     const BestDx& bestDx() const { return bestDx_; }
+    /// Whether a CODXC value names a contact of the best points (its call and WWL) with those
+    /// points or its whole kilometres, the two ways logs write it; a ';' after them is allowed.
+    bool namesBestDx(std::string_view claimed) const;
 
 private:
     enum class Section { Start, Header, Remarks, Contacts, End, Other };
@@ -126,6 +178,12 @@ private:
     Section section_ = Section::Start;
     std::optional<GridPosition> own_;
     bool ownLocatorGiven_ = false;
+    std::size_t lineNumber_ = 0;
+    std::string firstOwnLocator_;
+    std::size_t firstOwnLocatorLine_ = 0;
+    bool ownLocatorsDisagree_ = false;
+    std::size_t firstTooLongLine_ = 0;  // 0: none
+    bool contactsSectionSeen_ = false;
     std::size_t contacts_ = 0;
     std::size_t contactLines_ = 0;
     std::optional<std::int64_t> claimedSum_ = 0;
@@ -134,15 +192,13 @@ private:
     std::optional<std::string> claimedBestDx_;
     std::optional<std::string> claimedTotalScore_;
     BestDx bestDx_;
+    std::int64_t tiedPoints_ = 0;
+    std::vector<std::string> tiedForBest_;  // CALL;WWL of each contact of tiedPoints_
 };
 
 /// CODXC's value for a best contact: CALL;WWL;POINTS, the points being the kilometres commenced
 /// as most contest programs write them.
 std::string bestDxText(const BestDx& best);
-
-/// Whether a CODXC value names the best contact (its call and WWL) with its points or its whole
-/// kilometres, the two ways logs write it.
-bool namesBestDx(std::string_view claimed, const BestDx& best);
 
 /// A line of the log with the computed figures written in (for writing a corrected log): a
 /// contact's points, CQSOP, CODXC unless it already names the best contact, CToSc where it

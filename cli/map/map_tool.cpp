@@ -235,14 +235,6 @@ std::optional<map::MapTarget> readTarget(std::string_view text, std::string& pro
     return map::MapTarget{*position, shown};
 }
 
-bool readAll(std::FILE* in, std::string& text) {
-    std::vector<char> block(READ_BLOCK_BYTES);
-    while (const std::size_t got = std::fread(block.data(), 1, block.size(), in)) {
-        text.append(block.data(), got);
-    }
-    return !std::ferror(in);
-}
-
 QString labelOf(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();
 }
@@ -266,10 +258,7 @@ public:
         std::string start(READ_BLOCK_BYTES, '\0');
         start.resize(std::fread(start.data(), 1, start.size(), log));
         if (edi::isEdiLog(start)) {
-            if (!readAll(log, start)) {
-                return false;
-            }
-            readEdi(start);
+            readEdi(log, std::move(start));
         } else {
             readAdif(log, std::move(start));
         }
@@ -330,12 +319,14 @@ private:
         }
     }
 
-    void readEdi(std::string_view text) {
+    void readEdi(std::FILE* log, std::string start) {
         edi::Reader reader;
-        edi::Lines lines(text);
+        edi::LineReader lines(
+            [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
+            std::move(start));
         edi::LogLine line;
         while (lines.next(line)) {
-            const edi::Line read = reader.read(line.text);
+            const edi::Line read = line.tooLong ? reader.readTooLong() : reader.read(line.text);
             const std::string where = "log line " + std::to_string(line.number) + ": ";
             if (read.kind == edi::Line::Kind::Malformed) {
                 leaveOut(where + escapedForTerminal(read.problem));
@@ -432,7 +423,7 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         }
     } else if (options->readStandardInput || (options->targets.empty() && !inputIsTerminal)) {
         std::string text;
-        if (!readAll(in, text)) {
+        if (!readWhole(in, text)) {
             messages.say("error reading standard input");
             return EXIT_PROBLEM;
         }

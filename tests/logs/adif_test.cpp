@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -127,23 +128,68 @@ TEST_P(AdifReaderOf, HandsOutTheSamePiecesWhateverTheBlockSize) {
 INSTANTIATE_TEST_SUITE_P(
     Logs, AdifReaderOf,
     ::testing::Values(
-        StreamCase{"HeaderAndRecords", "Log\n<ADIF_VER:5>3.1.4<EOH>\n<CALL:4>G4XX<EOR>\n",
-                   {Kind::Header, Kind::Record, Kind::Text}, {"Log", "\n<CALL", "\n"}},
+        StreamCase{"HeaderAndRecords",
+                   "Log\n<ADIF_VER:5>3.1.4<EOH>\n<CALL:4>G4XX<EOR>\n",
+                   {Kind::Header, Kind::Record, Kind::Text},
+                   {"Log", "\n<CALL", "\n"}},
         StreamCase{"ByteOrderMarkAndBlankLinesBeforeTheFirstField",
                    "\xEF\xBB\xBF\r\n  \r\n<CALL:4>G4XX<EOR><CALL:5>F5XYZ<EOR>",
-                   {Kind::Record, Kind::Record}, {"\xEF\xBB\xBF\r\n", "<CALL:5>"}},
-        StreamCase{"ByteOrderMarkBeforeAHeader", "\xEF\xBB\xBFLog <EOH><CALL:4>G4XX<EOR>",
-                   {Kind::Header, Kind::Record}, {"\xEF\xBB\xBFLog"}},
-        StreamCase{"HeaderTextWithoutEndOfHeader", "Exported\n<CALL:4>G4XX<EOR>\n<CALL:2>K1<EOR>",
-                   {Kind::Record, Kind::Record}, {"Exported\n<CALL:4>", "\n<CALL:2>"}},
-        StreamCase{"HeaderTextEndingTheInput", "Exported <CALL:4>G4XX",
-                   {Kind::Record}, {"Exported <CALL"}},
+                   {Kind::Record, Kind::Record},
+                   {"\xEF\xBB\xBF\r\n", "<CALL:5>"}},
+        StreamCase{"ByteOrderMarkBeforeAHeader",
+                   "\xEF\xBB\xBFLog <EOH><CALL:4>G4XX<EOR>",
+                   {Kind::Header, Kind::Record},
+                   {"\xEF\xBB\xBFLog"}},
+        StreamCase{"HeaderTextWithoutEndOfHeader",
+                   "Exported\n<CALL:4>G4XX<EOR>\n<CALL:2>K1<EOR>",
+                   {Kind::Record, Kind::Record},
+                   {"Exported\n<CALL:4>", "\n<CALL:2>"}},
+        StreamCase{"HeaderTextEndingTheInput",
+                   "Exported <CALL:4>G4XX",
+                   {Kind::Record},
+                   {"Exported <CALL"}},
         StreamCase{"OnlyText", "no fields here\n", {Kind::Header}, {"no fields"}},
-        StreamCase{"CarriageReturnsOnly", "Log\r<EOH>\r<CALL:4>G4XX<EOR>\r",
-                   {Kind::Header, Kind::Record, Kind::Text}, {"Log\r"}},
+        StreamCase{"CarriageReturnsOnly",
+                   "Log\r<EOH>\r<CALL:4>G4XX<EOR>\r",
+                   {Kind::Header, Kind::Record, Kind::Text},
+                   {"Log\r"}},
+        StreamCase{"HeaderStartingWithAField",
+                   "<ADIF_VER:5>3.1.0 <PROGRAMID:4>Test <EOH>\n<CALL:4>G4XX<EOR>\n",
+                   {Kind::Header, Kind::Record, Kind::Text},
+                   {"<ADIF_VER:5>", "\n<CALL", "\n"}},
+        StreamCase{"BareEndOfHeader",
+                   "<EOH>\r\n<CALL:4>G4XX<EOR>",
+                   {Kind::Header, Kind::Record},
+                   {"<EOH>", "\r\n<CALL"}},
         StreamCase{"EndTagInsideData", "<NOTES:5><EOR><CALL:4>G4XX<EOR>", {Kind::Record}, {}},
         StreamCase{"Empty", "", {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A header that starts with a field is the header, its fields kept; an <EOH> after the first
+// unit is malformed, in a record where a field or <EOR> belongs.
+TEST(AdifReaderOf, TakesAFirstUnitEndingAtEndOfHeaderForTheHeader) {
+    const std::string log = "<ADIF_VER:5>3.1.0 <PROGRAMID:4>Test <EOH>\n<CALL:4>G4XX <EOH><EOR>";
+    AdifReader reader([&, given = false](char* buffer, std::size_t room) mutable {
+        const std::size_t count = given ? 0 : std::min(room, log.size());
+        std::copy_n(log.data(), count, buffer);
+        given = true;
+        return count;
+    });
+    const Piece* header = reader.next();
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->kind, Kind::Header);
+    ASSERT_EQ(header->unit.fields.size(), 2u);
+    EXPECT_EQ(header->unit.fields[0].name, "ADIF_VER");
+    EXPECT_EQ(header->unit.fields[1].data, "Test");
+    EXPECT_EQ(header->unit.malformed.count, 0u);
+    const Piece* record = reader.next();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->kind, Kind::Record);
+    ASSERT_EQ(record->unit.malformed.count, 1u);
+    EXPECT_EQ(describe(record->unit.malformed.first[0]),
+              "a tag <EOH> where a field or <EOR> belongs");
+    EXPECT_EQ(record->unit.malformed.first[0].offset, 55u);
+}
 
 // Found by the fuzzer: a '>' at the end of a specifier's reach was read or not as the blocks
 // fell. 128 bytes after its '<' it ends the specifier; 129 bytes after, the specifier cannot be
@@ -338,6 +384,37 @@ TEST(PlanDistance, MeasuresABadExtensionAtTheEightCharacters) {
                          "characters of GRIDSQUARE");
 }
 
+struct DistanceNoteCase {
+    const char* name;
+    const char* distance;
+    const char* note;
+};
+
+class KeptDistance : public ::testing::TestWithParam<DistanceNoteCase> {};
+
+// A DISTANCE that is no number of kilometres is kept as it is, and said.
+TEST_P(KeptDistance, IsNotedWhenItIsNoDistance) {
+    const auto& param = GetParam();
+    const std::string record = "<MY_GRIDSQUARE:6>JN61FV<GRIDSQUARE:6>IO91WM<DISTANCE:" +
+                               std::to_string(std::strlen(param.distance)) + ">" + param.distance +
+                               "<EOR>";
+    const DistancePlan plan = planDistance(unitOf(record), {});
+    EXPECT_EQ(plan.outcome, Outcome::Kept);
+    EXPECT_EQ(plan.note, param.note);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, KeptDistance,
+    ::testing::Values(DistanceNoteCase{"Kilometres", "1435", ""},
+                      DistanceNoteCase{"Decimals", "1435.0", ""},
+                      DistanceNoteCase{"BlanksAround", " 1435.0 ", ""},
+                      DistanceNoteCase{"Letters", "abc", "DISTANCE 'abc' is not a distance; kept"},
+                      DistanceNoteCase{"Negative", "-5", "DISTANCE '-5' is not a distance; kept"},
+                      DistanceNoteCase{"OnlyAPoint", ".", "DISTANCE '.' is not a distance; kept"},
+                      DistanceNoteCase{"DecimalComma", "1435,0",
+                                       "DISTANCE '1435,0' is not a distance; kept"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct WriteCase {
     const char* name;
     const char* record;
@@ -369,6 +446,12 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"KeptDistanceEmptyAzimuth",
                   "<DISTANCE:4>1435<ANT_AZ:00><GRIDSQUARE:6>IO91WM<EOR>", false,
                   "<DISTANCE:4>1435<ANT_AZ:3>322<GRIDSQUARE:6>IO91WM<EOR>"},
+        WriteCase{"BlankFieldsAreMissing", "<DISTANCE:2>  <ANT_AZ:1> <GRIDSQUARE:6>IO91WM<EOR>",
+                  false, "<DISTANCE:6>1435.0<ANT_AZ:3>322<GRIDSQUARE:6>IO91WM<EOR>"},
+        WriteCase{"BlanksAroundTheGrid", "<GRIDSQUARE:8> IO91WM <EOR>", false,
+                  "<GRIDSQUARE:8> IO91WM <DISTANCE:6>1435.0<ANT_AZ:3>322<EOR>"},
+        WriteCase{"NotADistanceKept", "<DISTANCE:3>abc<GRIDSQUARE:6>IO91WM<EOR>", false,
+                  "<DISTANCE:3>abc<GRIDSQUARE:6>IO91WM<ANT_AZ:3>322<EOR>"},
         // Found by the fuzzer: an empty type after a second ':' is kept, ':' and all.
         WriteCase{"EmptyTypeKept", "<ANT_AZ:0:><DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>", false,
                   "<ANT_AZ:3:>322<DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>"}),

@@ -43,8 +43,9 @@ inline bool startsWithEndOfRecord(std::string_view text) {
     return true;
 }
 
-/// Where `input` starts with an empty DISTANCE or ANT_AZ field (<DISTANCE:0>, <ant_az:00:N>) and
-/// `output` with the same field filled in (same name, same type), the lengths of the two.
+/// Where `input` starts with an empty or blank DISTANCE or ANT_AZ field (<DISTANCE:0>,
+/// <ant_az:00:N>, <DISTANCE:2> followed by two blanks) and `output` with the same field filled in
+/// (same name, same type), the lengths of the two.
 inline std::optional<std::pair<std::size_t, std::size_t>> filledIn(std::string_view input,
                                                                    std::string_view output) {
     // The reader takes a '>' up to 128 bytes after the '<'.
@@ -58,10 +59,16 @@ inline std::optional<std::pair<std::size_t, std::size_t>> filledIn(std::string_v
         return std::nullopt;
     }
     const std::string_view name = input.substr(0, colon);  // with its '<'
-    // The length is zero, in any number of digits; the type follows as ":T", or nothing.
-    const std::size_t zeros = input.find_first_not_of('0', colon + 1);
-    const std::string_view type = input.substr(zeros, close - zeros);
-    if (zeros == colon + 1 || (!type.empty() && type.front() != ':')) {
+    // The length is any number of digits, its data only blanks; the type follows as ":T", or
+    // nothing.
+    const std::size_t digitsEnd = input.find_first_not_of("0123456789", colon + 1);
+    const std::string_view type = input.substr(digitsEnd, close - digitsEnd);
+    std::size_t dataLength = 0;
+    const std::from_chars_result lengthRead =
+        std::from_chars(input.data() + colon + 1, input.data() + digitsEnd, dataLength);
+    if (digitsEnd == colon + 1 || lengthRead.ec != std::errc() ||
+        (!type.empty() && type.front() != ':') || dataLength > input.size() - close - 1 ||
+        input.substr(close + 1, dataLength).find_first_not_of(" \t") != std::string_view::npos) {
         return std::nullopt;
     }
     std::string upper(name);
@@ -87,7 +94,7 @@ inline std::optional<std::pair<std::size_t, std::size_t>> filledIn(std::string_v
         length > output.size() - outClose - 1) {
         return std::nullopt;
     }
-    return std::pair{close + 1, outClose + 1 + length};
+    return std::pair{close + 1 + dataLength, outClose + 1 + length};
 }
 
 /// The fields are added only just before a record's end tag: where the input goes on with <EOR>,
