@@ -161,10 +161,16 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
             year += yy;
         }
     }
-    const std::string fullDate =
-        std::to_string(year) + date.substr(std::min<std::size_t>(2, date.size()));
-    if (date.size() != 6 || !allDigits(date) || year < 0 ||
-        !readWindowTime(fullDate.substr(0, 4) + '-' + fullDate.substr(4, 2) + '-' +
+    constexpr int LAST_YEAR = 9999;  // ADIF's QSO_DATE has four digits of year
+    if (date.size() != 6 || !allDigits(date) || year < 0 || year > LAST_YEAR) {
+        result.error = "date '" + date + "' is no date YYMMDD";
+        return result;
+    }
+    // A TDate of the first centuries gives a year of fewer digits: QSO_DATE keeps four.
+    std::string fullDate = std::to_string(year);
+    fullDate.insert(0, 4 - fullDate.size(), '0');
+    fullDate += date.substr(2);
+    if (!readWindowTime(fullDate.substr(0, 4) + '-' + fullDate.substr(4, 2) + '-' +
                         fullDate.substr(6, 2) + "T00:00Z")) {
         result.error = "date '" + date + "' is no date YYMMDD";
         return result;

@@ -133,7 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         CenturyCase{"NewYearAfter", "19991231;20000101", "000101", "20000101"},
         CenturyCase{"NewYearBefore", "19991231;20000101", "991231", "19991231"},
         CenturyCase{"NoSuchDay", "20260502;20260503", "260231", "date '260231' is no date YYMMDD"},
-        CenturyCase{"NotDigits", "20260502;20260503", "26-5-2", "date '26-5-2' is no date YYMMDD"}),
+        CenturyCase{"NotDigits", "20260502;20260503", "26-5-2", "date '26-5-2' is no date YYMMDD"},
+        // A contest dated in the year 26 gave a QSO_DATE too short to split, and a crash.
+        CenturyCase{"YearOfTwoDigits", "00260502;00260503", "260502", "00260502"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Utf8FromEdi, KeepsUtf8AndReadsEverythingElseAsLatin1) {
