@@ -20,31 +20,11 @@ constexpr int RUNS = 5;  // odd, for a true median
 constexpr std::size_t MINUTES_PER_DAY = 1440;
 
 using Run = velmoro::bench::ProgramRun;
+using velmoro::bench::megabytes;
+using velmoro::bench::temporaryPath;
 
 Run medianRun(const std::vector<std::string>& args) {
-    std::vector<Run> runs;
-    for (int i = 0; i < RUNS; ++i) {
-        runs.push_back(velmoro::bench::runProgram(VELMORO_LOG_EXECUTABLE, args));
-    }
-    std::sort(runs.begin(), runs.end(),
-              [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-    Run median = runs[runs.size() / 2];
-    for (const Run& run : runs) {
-        median.peakKilobytes = std::max(median.peakKilobytes, run.peakKilobytes);
-    }
-    return median;
-}
-
-std::string temporaryPath(const char* pattern) {
-    std::string path = pattern;
-    close(mkstemps(path.data(), 4));
-    return path;
-}
-
-double megabytes(const std::string& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return static_cast<double>(info.st_size) / 1e6;
+    return velmoro::bench::medianOfRuns(RUNS, VELMORO_LOG_EXECUTABLE, args);
 }
 
 }  // namespace

@@ -25,31 +25,11 @@ constexpr std::size_t MALFORMED_BYTES = 10'000'000;
 constexpr std::size_t LONG_LINE_BYTES = 20'000'000;  // an EDI line twenty times what is held
 
 using Run = velmoro::bench::ProgramRun;
+using velmoro::bench::megabytes;
+using velmoro::bench::temporaryPath;
 
 Run medianRun(const std::vector<std::string>& args, int expectedStatus = 0) {
-    std::vector<Run> runs;
-    for (int i = 0; i < RUNS; ++i) {
-        runs.push_back(velmoro::bench::runProgram(VELMORO_LOG_EXECUTABLE, args, "/dev/null",
-                                                  "/dev/null", expectedStatus));
-    }
-    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.seconds < b.seconds; });
-    Run median = runs[runs.size() / 2];
-    for (const Run& run : runs) {
-        median.peakKilobytes = std::max(median.peakKilobytes, run.peakKilobytes);
-    }
-    return median;
-}
-
-std::string temporaryPath(const char* pattern) {
-    std::string path = pattern;
-    close(mkstemps(path.data(), 4));
-    return path;
-}
-
-double megabytes(const std::string& path) {
-    struct stat info {};
-    stat(path.c_str(), &info);
-    return static_cast<double>(info.st_size) / 1e6;
+    return velmoro::bench::medianOfRuns(RUNS, VELMORO_LOG_EXECUTABLE, args, expectedStatus);
 }
 
 }  // namespace

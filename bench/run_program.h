@@ -3,10 +3,12 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +54,37 @@ inline ProgramRun runProgram(const char* program, const std::vector<std::string>
     }
     const auto toSeconds = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
     return {elapsed, usage.ru_maxrss, toSeconds(usage.ru_utime) + toSeconds(usage.ru_stime)};
+}
+
+/// The median time of `runs` runs of `program` with `args` and the highest peak memory of them.
+inline ProgramRun medianOfRuns(int runs, const char* program, const std::vector<std::string>& args,
+                               int expectedStatus = 0) {
+    std::vector<ProgramRun> all;
+    for (int i = 0; i < runs; ++i) {
+        all.push_back(runProgram(program, args, "/dev/null", "/dev/null", expectedStatus));
+    }
+    std::sort(all.begin(), all.end(),
+              [](const ProgramRun& a, const ProgramRun& b) { return a.seconds < b.seconds; });
+    ProgramRun median = all[all.size() / 2];
+    for (const ProgramRun& run : all) {
+        median.peakKilobytes = std::max(median.peakKilobytes, run.peakKilobytes);
+    }
+    return median;
+}
+
+/// A new empty file from a mkstemps pattern with a four-character suffix, such as
+/// "/tmp/velmoro-logXXXXXX.adi".
+inline std::string temporaryPath(const char* pattern) {
+    std::string path = pattern;
+    close(mkstemps(path.data(), 4));
+    return path;
+}
+
+/// The size of a file in millions of bytes.
+inline double megabytes(const std::string& path) {
+    struct stat info {};
+    stat(path.c_str(), &info);
+    return static_cast<double>(info.st_size) / 1e6;
 }
 
 }  // namespace velmoro::bench

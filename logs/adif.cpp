@@ -99,6 +99,15 @@ std::optional<std::size_t> firstContentOffset(std::string_view firstBytes) {
     return i;
 }
 
+void appendField(std::string& out, std::string_view name, std::string_view data) {
+    out += '<';
+    out += name;
+    out += ':';
+    out += std::to_string(data.size());
+    out += '>';
+    out += data;
+}
+
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });

@@ -131,6 +131,9 @@ Contact readContact(const Unit& record, std::optional<GridPosition> home);
 /// hold only those (more input may decide).
 std::optional<std::size_t> firstContentOffset(std::string_view firstBytes);
 
+/// Appends a new field as ADIF writes it: <NAME:LENGTH>, then the data, its length in bytes.
+void appendField(std::string& out, std::string_view name, std::string_view data);
+
 /// Field names compare without regard to case.
 bool sameName(std::string_view a, std::string_view b);
 

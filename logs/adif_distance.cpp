@@ -38,15 +38,6 @@ bool isDistance(std::string_view data) {
            (point == std::string_view::npos || digits(number.substr(point + 1)));
 }
 
-/// A new field as ADIF writes it: <NAME:LENGTH>, then the data.
-void appendField(std::string& out, std::string_view name, std::string_view data) {
-    out += '<';
-    out += name;
-    out += ':';
-    out += std::to_string(data.size());
-    out += '>';
-    out += data;
-}
 
 /// A field written over with new data: its specifier byte for byte as it was (name, case, type,
 /// even an empty type after a second ':') but for the length.

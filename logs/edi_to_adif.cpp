@@ -20,14 +20,9 @@ constexpr int YEARS_PER_CENTURY = 100;
 constexpr int HALF_CENTURY = 50;
 constexpr int UNDATED_CENTURY = 2000;  // EDI logs are from this century when TDate says nothing
 
-/// <NAME:LENGTH>DATA and a blank, the length in bytes.
+/// <NAME:LENGTH>DATA and a blank between it and the next field.
 void appendField(std::string& out, std::string_view name, std::string_view data) {
-    out += '<';
-    out += name;
-    out += ':';
-    out += std::to_string(data.size());
-    out += '>';
-    out += data;
+    adif::appendField(out, name, data);
     out += ' ';
 }
 
