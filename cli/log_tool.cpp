@@ -34,8 +34,10 @@ constexpr std::string_view USAGE =
     "       velmoro-log edi [--fix | --all] [FILE]\n"
     "       velmoro-log edi --from-adif [--band BAND] [--from TIME] [--to TIME]\n"
     "                       [--header FILE] [--call CALL] [--locator LOCATOR]\n"
-    "                       [--contest NAME] [--section SECTION] [FILE]\n"
-    "Every command also takes --units km|mi|nmi.\n";
+    "                       [--contest NAME] [--section SECTION] [FILE]\n";
+
+// After the usage lines of every command, check's included.
+constexpr std::string_view USAGE_UNITS = "Every command also takes --units km|mi|nmi.\n";
 
 constexpr std::string_view HELP =
     "\n"
@@ -210,7 +212,7 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
                                           std::string& error) {
     LogOptions options;
     if (args.empty()) {
-        error = "name the log's format: adif or edi";
+        error = "name a command: adif, edi or check";
         return std::nullopt;
     }
     if (args[0] == "-h" || args[0] == "--help") {
@@ -226,7 +228,7 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
     } else if (args[0] == "edi") {
         options.format = LogOptions::Format::Edi;
     } else {
-        error = "unknown log format '" + escapedForTerminal(args[0]) + "': adif or edi";
+        error = "unknown command '" + escapedForTerminal(args[0]) + "': adif, edi or check";
         return std::nullopt;
     }
     const bool adif = options.format == LogOptions::Format::Adif;
@@ -603,12 +605,14 @@ int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         messages.say(error);
         messages.write(USAGE);
         messages.write(CHECK_USAGE);
+        messages.write(USAGE_UNITS);
         messages.write("Try 'velmoro-log --help' for more information.\n");
         return EXIT_USAGE;
     }
     if (options->help) {
         out.append(USAGE);
         out.append(CHECK_USAGE);
+        out.append(USAGE_UNITS);
         out.append(HELP);
         out.append(CHECK_HELP);
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
