@@ -6,6 +6,7 @@
 
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
+#include "logs/log_text.h"
 #include "logs/edi_to_adif.h"
 
 namespace velmoro::cli {
@@ -206,7 +207,7 @@ bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
         }
         tellHeader();
         const std::string contact =
-            where + " (" + escapedForTerminal(edi::trimmed(read.fields[edi::Call])) + ")";
+            where + " (" + escapedForTerminal(logtext::trimmed(read.fields[edi::Call])) + ")";
         const convert::AdifRecord record = conversion.record(read);
         if (!record.error.empty()) {
             problems.say(contact, escapedForTerminal(record.error) + "; left out");

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "logs/log_text.h"
+
 namespace velmoro::edi {
 
 namespace {
@@ -20,12 +22,8 @@ constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::string_view TOO_LONG = "longer than 1 MiB";
 static_assert(MAX_LINE_BYTES == 1 << 20, "the messages say 1 MiB");
 
-bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return upperCaseCharacter(static_cast<unsigned char>(x)) ==
-                      upperCaseCharacter(static_cast<unsigned char>(y));
-           });
-}
+using logtext::sameText;
+using logtext::trimmed;
 
 /// A six-character locator read from log bytes, or nothing.
 std::optional<GridPosition> sixCharacterLocator(std::string_view text) {
@@ -185,14 +183,6 @@ bool isEdiLog(std::string_view firstBytes) {
     const std::size_t first = firstBytes.find_first_not_of(" \t\r\n");
     return first != std::string_view::npos &&
            sameText(firstBytes.substr(first, FIRST_SECTION.size()), FIRST_SECTION);
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return text.substr(0, 0);  // empty, but still where the text stands
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 Score scoreContact(const std::optional<GridPosition>& own, std::string_view receivedWwl,

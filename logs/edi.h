@@ -84,9 +84,6 @@ private:
 /// blanks and line ends.
 bool isEdiLog(std::string_view firstBytes);
 
-/// The text without the blanks and tabs around it.
-std::string_view trimmed(std::string_view text);
-
 /// A contact's score by the IARU Region 1 rule.
 struct Score {
     bool scored = false;           ///< false: no valid own or received locator

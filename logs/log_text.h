@@ -10,11 +10,12 @@
 
 namespace velmoro::logtext {
 
-/// The text without the blanks and tabs around it.
+/// The text without the blanks and tabs around it; an empty text still stands where `text` does,
+/// so that offsets into a line can be taken from it.
 inline std::string_view trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
-        return {};
+        return text.substr(0, 0);
     }
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
+#include "logs/log_text.h"
 #include "map/beam_map.h"
 
 namespace velmoro::cli {
@@ -332,7 +333,7 @@ private:
                 leaveOut(where + escapedForTerminal(read.problem));
             } else if (read.kind == edi::Line::Kind::Contact) {
                 std::string problem;
-                const std::string_view wwl = edi::trimmed(read.fields[edi::ReceivedWwl]);
+                const std::string_view wwl = logtext::trimmed(read.fields[edi::ReceivedWwl]);
                 if (const auto position = locatorPosition(wwl, problem)) {
                     targets.push_back({*position, labelOf(read.fields[edi::Call])});
                 } else {
