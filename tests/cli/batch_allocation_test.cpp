@@ -7,7 +7,7 @@
 #include <new>
 #include <string>
 
-#include "cli/path_tool.h"
+#include "cli/path/path_tool.h"
 
 namespace {
 

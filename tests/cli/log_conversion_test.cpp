@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/log_tool.h"
+#include "cli/log/log_tool.h"
 #include "logs/adif_reader.h"
 
 namespace velmoro::cli {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/log_tool.h"
+#include "cli/log/log_tool.h"
 #include "cli/map/map_tool.h"
 #include "tests/support/adif_insertions.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/path_tool.h"
+#include "cli/path/path_tool.h"
 #include "fuzz_text.h"
 
 namespace {

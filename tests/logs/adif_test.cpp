@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/log_tool.h"
+#include "cli/log/log_tool.h"
 #include "geo/geodesic.h"
 #include "logs/adif_distance.h"
 #include "logs/adif_reader.h"

@@ -1,4 +1,5 @@
-#include "cli/log_conversions.h"
+#include "cli/log/log_conversions.h"
+#include "cli/log/log_options.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,9 +16,6 @@ namespace {
 
 constexpr std::string_view PROGRAM = "velmoro-log";
 
-std::string counted(std::uint64_t count, const char* one, const char* many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
 
 /// Reads the records of an ADIF log into an entry, keeping what it says about each record in
 /// record order.

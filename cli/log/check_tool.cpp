@@ -1,4 +1,4 @@
-#include "cli/check_tool.h"
+#include "cli/log/check_tool.h"
 
 #include <sys/stat.h>
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/calculator.h"
-#include "cli/options.h"
+#include "cli/path/calculator.h"
+#include "cli/path/options.h"
 #include "core/text.h"
 
 namespace velmoro::cli {

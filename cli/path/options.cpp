@@ -1,4 +1,4 @@
-#include "cli/options.h"
+#include "cli/path/options.h"
 
 #include <ctime>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "cli/path_tool.h"
+#include "cli/path/path_tool.h"
 
 #include <vector>
 

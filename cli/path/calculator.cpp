@@ -1,4 +1,4 @@
-#include "cli/calculator.h"
+#include "cli/path/calculator.h"
 
 #include <algorithm>
 #include <charconv>

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/options.h"
+#include "cli/path/options.h"
 
 namespace velmoro::cli {
 
