@@ -1,5 +1,6 @@
 #include "ui/main_window.h"
 
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
@@ -10,8 +11,8 @@
 #include <QStyle>
 
 #include "core/locator.h"
-#include "ui/azimuth_dial.h"
 #include "core/needle.h"
+#include "ui/azimuth_dial.h"
 
 namespace velmoro {
 
@@ -128,6 +129,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     setTabOrder(command2_, picCanvase_);
     picture1_->setFocus();
 
+    for (const Field locator : {Field::Text3, Field::Text5}) {
+        field(locator)->installEventFilter(this);
+    }
     connect(field(Field::Text3), &QLineEdit::textChanged, this, &MainWindow::text3Changed);
     connect(field(Field::Text5), &QLineEdit::textChanged, this, &MainWindow::text5Changed);
     connect(command1_, &QPushButton::clicked, this, &MainWindow::command1Clicked);
@@ -160,6 +164,27 @@ void MainWindow::showNotice(const Text& message) {
     QMessageBox notice(QMessageBox::Warning, windowTitle(), toQString(message), QMessageBox::Ok,
                        this);
     notice.exec();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    if (!edit) {
+        return QWidget::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+        enteredByClick_ = edit;
+    } else if (event->type() == QEvent::FocusOut) {
+        enteredByClick_ = nullptr;
+    } else if (event->type() == QEvent::MouseButtonRelease && edit == enteredByClick_) {
+        // The press that gave the focus has placed the caret; once its release is handled, the
+        // whole text is selected. A later click places the caret as usual.
+        enteredByClick_ = nullptr;
+        edit->event(event);
+        edit->selectAll();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::upperCaseLocator(QLineEdit* edit) {

@@ -35,6 +35,11 @@ public:
     /// Characters a text field holds; a longer paste is cut there.
     static constexpr int MAX_FIELD_LENGTH = 32767;
 
+protected:
+    /// Entering a locator field by a click selects its whole text, as entering by the keyboard
+    /// does, so that the first keystroke replaces "..." or the old locator.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void text3Changed();
     void text5Changed();
@@ -48,6 +53,7 @@ private:
     QLineEdit* field(Field field) const { return fields_[static_cast<std::size_t>(field)]; }
     PictureBox* picture1_;
     AzimuthDial* picCanvase_;
+    QLineEdit* enteredByClick_ = nullptr;  ///< a locator field the mouse just gave the focus
     QPushButton* command1_;
     QPushButton* command2_;
     QPushButton* command3_;

@@ -61,6 +61,9 @@ private slots:
     void calcolaRecalculatesAfterEditingLocatore1();
     void typingIntoTheAzimuthDoesNotMoveTheNeedle();
     void tooLongLocatore1ShowsANoticeAndGoesOn();
+    void enteringALocatorFieldSelectsItsText_data();
+    void enteringALocatorFieldSelectsItsText();
+    void aSecondClickPlacesTheCaret();
     void esciClosesTheWindow();
     void pastingAMegabyteIsCutAtTheLimit_data();
     void pastingAMegabyteIsCutAtTheLimit();
@@ -286,6 +289,53 @@ void MainWindowTest::tooLongLocatore1ShowsANoticeAndGoesOn() {
              QString::fromStdU32String(std::u32string(velmoro::LOCATOR1_TOO_LONG_NOTICE)));
     QCOMPARE(field("Text6")->text(), QStringLiteral("??????"));
     QCOMPARE(field("Text3")->text(), QString());
+}
+
+void MainWindowTest::enteringALocatorFieldSelectsItsText_data() {
+    QTest::addColumn<bool>("byClick");
+    QTest::newRow("by a click") << true;
+    QTest::newRow("by the Tab key") << false;
+}
+
+// A person clicks (or tabs) into a field and types: the first keystroke replaces "..." or the old
+// locator instead of landing after it ("...JN61FV").
+void MainWindowTest::enteringALocatorFieldSelectsItsText() {
+    QFETCH(bool, byClick);
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    // Enters the field as a person does, and says whether its whole text is then selected.
+    const auto enter = [&](const char* name) {
+        if (byClick) {
+            QTest::mouseClick(field(name), Qt::LeftButton, {}, QPoint(3, 3));
+        }
+        for (int tabs = 0; !byClick && tabs < 8 && QApplication::focusWidget() != field(name);
+             ++tabs) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return QApplication::focusWidget() == field(name) &&
+               field(name)->selectedText() == field(name)->text();
+    };
+    for (const auto& [first, second] :
+         {std::pair("jn61fv", "JN45OL"), std::pair("JN45OL", "JN61FV")}) {
+        window_->findChild<QWidget*>("Picture1")->setFocus();
+        QVERIFY(enter("Text3"));
+        QTest::keyClicks(field("Text3"), first);
+        QVERIFY(enter("Text5"));
+        QTest::keyClicks(field("Text5"), second);
+    }
+    QCOMPARE(field("Text3")->text(), QStringLiteral("JN45OL"));
+    QCOMPARE(field("Text5")->text(), QStringLiteral("JN61FV"));
+    QCOMPARE(field("Text6")->text(), QStringLiteral(" 475"));
+    QCOMPARE(field("Text1")->text(), QStringLiteral(" 146"));
+}
+
+void MainWindowTest::aSecondClickPlacesTheCaret() {
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QLineEdit* locator = field("Text3");
+    QTest::mouseClick(locator, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(locator->hasSelectedText());
+    QTest::mouseClick(locator, Qt::LeftButton, {}, QPoint(3, 3));
+    QVERIFY(!locator->hasSelectedText());
+    QCOMPARE(locator->cursorPosition(), 0);
 }
 
 void MainWindowTest::esciClosesTheWindow() {
