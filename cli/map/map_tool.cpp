@@ -3,18 +3,17 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/argument_reader.h"
+#include "cli/map/map_targets.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
 #include "cli/units_option.h"
 #include "core/text.h"
-#include "logs/adif_reader.h"
-#include "logs/edi.h"
-#include "logs/log_text.h"
 #include "map/beam_map.h"
 
 namespace velmoro::cli {
@@ -26,7 +25,6 @@ constexpr int EXIT_PROBLEM = 1;  // a target or log line left out, or the map no
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 constexpr int SMALLEST_SIZE = 200;
 constexpr int LARGEST_SIZE = 10000;
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 
 constexpr std::string_view USAGE =
     "Usage: velmoro-map --home LOCATOR [-o FILE] [--size PIXELS] [--range DISTANCE]\n"
@@ -143,8 +141,8 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
             if (!options.home) {
                 return std::nullopt;
             }
-        } else if (const OptionValue output = reader.is("-o") ? reader.value("-o")
-                                                                : reader.value("--output")) {
+        } else if (const OptionValue output =
+                       reader.is("-o") ? reader.value("-o") : reader.value("--output")) {
             const auto path = valueOf(output);
             if (!path) {
                 return std::nullopt;
@@ -161,9 +159,10 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             int size = 0;
-            const auto [end, failed] = std::from_chars(text->data(), text->data() + text->size(), size);
-            if (failed != std::errc() || end != text->data() + text->size() || size < SMALLEST_SIZE ||
-                size > LARGEST_SIZE) {
+            const auto [end, failed] =
+                std::from_chars(text->data(), text->data() + text->size(), size);
+            if (failed != std::errc() || end != text->data() + text->size() ||
+                size < SMALLEST_SIZE || size > LARGEST_SIZE) {
                 error = "--size takes a whole number of pixels from 200 to 10000, not '" +
                         escapedForTerminal(*text) + "'";
                 return std::nullopt;
@@ -175,8 +174,8 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             double distance = 0;
-            const auto [end, failed] = std::from_chars(
-                text->data(), text->data() + text->size(), distance, std::chars_format::fixed);
+            const auto [end, failed] = std::from_chars(text->data(), text->data() + text->size(),
+                                                       distance, std::chars_format::fixed);
             if (failed != std::errc() || end != text->data() + text->size() || !(distance > 0) ||
                 !std::isfinite(distance)) {
                 error = "--range takes a distance above 0, not '" + escapedForTerminal(*text) + "'";
@@ -205,158 +204,29 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
     return options;
 }
 
-/// A grid locator of 4, 6, 8 or 10 characters at the centre of its cell, or what is wrong.
-std::optional<GridPosition> locatorPosition(std::string_view text, std::string& problem) {
-    const auto decoded = decodeUtf8(text);
-    if (!decoded) {
-        problem = "not valid UTF-8";
-        return std::nullopt;
-    }
-    if (const auto found = findGridLocatorProblem(*decoded)) {
-        problem = quoted(*decoded) + ": " + describeLocatorProblem(*found, LocatorForm::Grid);
-        return std::nullopt;
-    }
-    return gridCentre(*decoded);
-}
-
-/// A target as LOCATOR or LOCATOR=LABEL; the label defaults to the locator.
-std::optional<map::MapTarget> readTarget(std::string_view text, std::string& problem) {
-    const std::size_t equals = text.find('=');
-    const std::string_view locator = text.substr(0, equals);
-    const auto position = locatorPosition(locator, problem);
-    if (!position) {
-        return std::nullopt;
-    }
-    const std::string_view label =
-        equals == std::string_view::npos ? locator : text.substr(equals + 1);
-    QString shown = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-    if (equals == std::string_view::npos) {
-        shown = shown.toUpper();
-    }
-    return map::MapTarget{*position, shown};
-}
-
-QString labelOf(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();
-}
-
-/// Collects what the map shows, with a message for each thing left out.
-class MapInput {
+/// Collects the targets the map shows, with a message for each one left out.
+class TargetInput {
 public:
-    explicit MapInput(Messages& messages) : messages_(messages) {}
+    explicit TargetInput(Messages& messages) : messages_(messages) {}
 
     void addTarget(std::string_view text, const std::string& where) {
         std::string problem;
         if (auto target = readTarget(text, problem)) {
             targets.push_back(std::move(*target));
         } else {
-            leaveOut(where + "target " + problem);
+            messages_.say(where + "target " + problem + "; left out");
+            problems = true;
         }
     }
 
-    /// Reads a log's stations; false when it cannot be read.
-    bool readLog(std::FILE* log) {
-        std::string start(READ_BLOCK_BYTES, '\0');
-        start.resize(std::fread(start.data(), 1, start.size(), log));
-        if (edi::isEdiLog(start)) {
-            readEdi(log, std::move(start));
-        } else {
-            readAdif(log, std::move(start));
-        }
-        return !std::ferror(log);
-    }
-
-    void leaveOut(const std::string& message) {
-        messages_.say(message + "; left out");
-        problems = true;
-    }
-
-    std::optional<GridPosition> logHome;
     std::vector<map::MapTarget> targets;
     bool problems = false;
 
 private:
-    void readAdif(std::FILE* log, std::string start) {
-        adif::AdifReader reader(
-            [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
-            std::move(start));
-        std::uint64_t record = 0;
-        adif::MalformedTally malformed;
-        while (const adif::Piece* piece = reader.next()) {
-            malformed.add(piece->unit.malformed, [&](const adif::Malformed& place) {
-                leaveOut("log byte " + std::to_string(place.offset) + ": " +
-                         escapedForTerminal(adif::describe(place)));
-            });
-            if (piece->kind == adif::Piece::Kind::Oversized && !piece->header) {
-                leaveOut("log record " + std::to_string(++record) + " at byte " +
-                         std::to_string(piece->offset) + ": too long to read");
-            }
-            if (piece->kind != adif::Piece::Kind::Record) {
-                continue;
-            }
-            const adif::Unit& unit = piece->unit;
-            const auto call = adif::fieldData(unit, "CALL").value_or(std::string_view());
-            const std::string where =
-                "log record " + std::to_string(++record) + " (" + escapedForTerminal(call) + "): ";
-            if (!unit.endTag) {
-                leaveOut(where + "not ended by <EOR>");
-                continue;
-            }
-            // The record's own position is the map's centre when --home is not given; a
-            // stand-in own position keeps a missing one from hiding what else is wrong.
-            const adif::Contact own = adif::readContact(unit, std::nullopt);
-            if (!logHome && own.own) {
-                logHome = own.own;
-            }
-            const adif::Contact contact = adif::readContact(unit, GridPosition{0, 0});
-            if (contact.other) {
-                targets.push_back({*contact.other, labelOf(call)});
-            } else {
-                leaveOut(where + escapedForTerminal(contact.problem));
-            }
-        }
-        if (malformed.unnamed() > 0) {
-            leaveOut("log: and " + std::to_string(malformed.unnamed()) + " more malformed places");
-        }
-    }
-
-    void readEdi(std::FILE* log, std::string start) {
-        edi::Reader reader;
-        edi::LineReader lines(
-            [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
-            std::move(start));
-        edi::LogLine line;
-        while (lines.next(line)) {
-            const edi::Line read = line.tooLong ? reader.readTooLong() : reader.read(line.text);
-            const std::string where = "log line " + std::to_string(line.number) + ": ";
-            if (read.kind == edi::Line::Kind::Malformed) {
-                leaveOut(where + escapedForTerminal(read.problem));
-            } else if (read.kind == edi::Line::Kind::Contact) {
-                std::string problem;
-                const std::string_view wwl = logtext::trimmed(read.fields[edi::ReceivedWwl]);
-                if (const auto position = locatorPosition(wwl, problem)) {
-                    targets.push_back({*position, labelOf(read.fields[edi::Call])});
-                } else {
-                    leaveOut(where + "WWL " + problem);
-                }
-            }
-        }
-        if (!logHome) {
-            logHome = reader.own();
-        }
-    }
-
     Messages& messages_;
 };
 
 }  // namespace
-
-bool readLogStations(std::FILE* log, Messages& messages, LogStations& stations) {
-    MapInput input(messages);
-    const bool read = input.readLog(log);
-    stations = {input.logHome, std::move(input.targets), input.problems};
-    return read;
-}
 
 int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE* outStream,
                std::FILE* err, bool inputIsTerminal) {
@@ -384,7 +254,8 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     }
 
     map::MapRequest request;
-    if (const std::string problem = chooseDistanceUnit(options->units, unitsVariable(), request.unit);
+    if (const std::string problem =
+            chooseDistanceUnit(options->units, unitsVariable(), request.unit);
         !problem.empty()) {
         return usage(problem);
     }
@@ -402,22 +273,26 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
             return usage("--home " + problem);
         }
         request.home = *home;
-        request.homeLocator = QString::fromUtf8(options->home->data(),
-                                             static_cast<qsizetype>(options->home->size()))
-                               .toUpper();
+        request.homeLocator =
+            QString::fromUtf8(options->home->data(), static_cast<qsizetype>(options->home->size()))
+                .toUpper();
     }
 
-    MapInput input(messages);
+    TargetInput input(messages);
     for (std::size_t i = 0; i < options->targets.size(); ++i) {
         input.addTarget(options->targets[i], "argument " + std::to_string(i + 1) + ": ");
     }
+    LogStations stations;
     if (options->log) {
         const std::string path(*options->log);
         std::FILE* log = std::fopen(path.c_str(), "rb");
-        const bool read = log && input.readLog(log);
+        const bool read = log && readLogStations(log, messages, stations);
         if (log) {
             std::fclose(log);
         }
+        input.targets.insert(input.targets.end(), std::make_move_iterator(stations.targets.begin()),
+                             std::make_move_iterator(stations.targets.end()));
+        input.problems = input.problems || stations.problems;
         if (!read) {
             messages.say("cannot read the log '" + escapedForTerminal(path) + "'");
             return EXIT_PROBLEM;
@@ -454,10 +329,10 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         if (!options->log) {
             return usage("no home given: give --home LOCATOR");
         }
-        if (!input.logHome) {
+        if (!stations.home) {
             return usage("give --home LOCATOR: the log names no own locator");
         }
-        request.home = *input.logHome;
+        request.home = *stations.home;
         request.homeLocator = QString::fromStdString(
             encodeUtf8(locatorAt(request.home.latitude, request.home.longitude, LOCATOR_LENGTH)));
     }
