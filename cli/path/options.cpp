@@ -43,7 +43,8 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     auto chooseMode = [&](Options::Mode mode) -> std::string {
         if (modeChosen && options.mode != mode) {
             return std::string(
-                       "choose one of --contest, --wgs84, --to-latlon, --to-locator and --sun, not ") +
+                       "choose one of --contest, --wgs84, --to-latlon, --to-locator and --sun, "
+                       "not ") +
                    modeOption(options.mode) + " and " + modeOption(mode);
         }
         modeChosen = true;
@@ -87,8 +88,8 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             std::string problem;
             const auto read = readDate(std::string(date.text), problem);
             if (!read) {
-                return "--date '" + escapedForTerminal(date.text) + "': " +
-                       escapedForTerminal(problem);
+                return "--date '" + escapedForTerminal(date.text) +
+                       "': " + escapedForTerminal(problem);
             }
             options.date = *read;
             dateGiven = true;
