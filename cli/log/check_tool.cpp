@@ -40,6 +40,7 @@ struct CheckOptions {
     std::optional<std::string> out;
     std::vector<std::string> operands;
     bool help = false;
+    bool version = false;
 };
 
 std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> args,
@@ -49,24 +50,28 @@ std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> 
     while (reader.next()) {
         if (reader.isOperand()) {
             options.operands.emplace_back(reader.current());
-        } else if (reader.is("--help", "-h")) {
+        } else if (reader.isHelp()) {
             options.help = true;
+        } else if (reader.isVersion()) {
+            options.version = true;
         } else if (const OptionValue minutes = reader.value("--minutes")) {
             long value = -1;
             const char* end = minutes.text.data() + minutes.text.size();
-            if (minutes.missing || !logtext::allDigits(minutes.text) ||
+            const std::string takes = "whole minutes, 0 to " + std::to_string(MOST_MINUTES);
+            if (minutes.missing) {
+                error = needsValue("--minutes", takes);
+                return std::nullopt;
+            }
+            if (!logtext::allDigits(minutes.text) ||
                 std::from_chars(minutes.text.data(), end, value).ptr != end ||
                 value > MOST_MINUTES) {
-                error = "--minutes " +
-                        (minutes.missing ? std::string("needs a number")
-                                         : "'" + escapedForTerminal(minutes.text) + "'") +
-                        ": takes whole minutes, 0 to " + std::to_string(MOST_MINUTES);
+                error = "--minutes '" + escapedForTerminal(minutes.text) + "': takes " + takes;
                 return std::nullopt;
             }
             options.minutes = value;
         } else if (const OptionValue out = reader.value("--out")) {
             if (out.missing || out.text.empty()) {
-                error = "--out needs a folder";
+                error = needsValue("--out", "a folder");
                 return std::nullopt;
             }
             options.out = std::string(out.text);
@@ -82,7 +87,7 @@ std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> 
             return std::nullopt;
         }
     }
-    if (options.operands.empty() && !options.help) {
+    if (options.operands.empty() && !options.help && !options.version) {
         error = "name the logs to check, or a folder of them";
         return std::nullopt;
     }
@@ -293,6 +298,10 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
     }
     if (options->help) {
         out.append(CHECK_HELP.substr(1));
+        return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
+    }
+    if (options->version) {
+        out.append("velmoro-log " VELMORO_VERSION "\n");
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
     }
 

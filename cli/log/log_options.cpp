@@ -45,7 +45,7 @@ bool readEntryOption(ArgumentReader& reader, LogOptions& options, std::string& e
             options.firstEntryOption = name;
         }
         if (given.missing) {
-            error = std::string(name) + " needs a value";
+            error = needsValue(name);
             return true;
         }
         const std::string shown = std::string(name) + " '" + escapedForTerminal(given.text) + "'";
@@ -117,11 +117,13 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
                 return std::nullopt;
             }
             options.file = reader.current();
-        } else if (reader.is("--help", "-h")) {
+        } else if (reader.isHelp()) {
             options.help = true;
+        } else if (reader.isVersion()) {
+            options.version = true;
         } else if (const OptionValue home = adif ? reader.value("--home") : OptionValue{}) {
             if (home.missing) {
-                error = "--home needs a locator";
+                error = needsValue("--home", "a locator");
                 return std::nullopt;
             }
             options.distance.home = homeLocator(home.text, error);
@@ -142,8 +144,8 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
             options.fromAdif = true;
         } else if (const OptionValue units = reader.value("--units")) {
             // Accepted so that scripts can give it to every program: ADIF and EDI are in km.
-            error = acceptedUnitsProblem(units.missing ? std::nullopt
-                                                       : std::optional<std::string_view>(units.text));
+            error = acceptedUnitsProblem(
+                units.missing ? std::nullopt : std::optional<std::string_view>(units.text));
             if (!error.empty()) {
                 return std::nullopt;
             }

@@ -18,20 +18,24 @@ std::optional<GridPosition> locatorPosition(std::string_view text, std::string& 
     return gridCentre(*decoded);
 }
 
-std::optional<map::MapTarget> readTarget(std::string_view text, std::string& problem) {
-    const std::size_t equals = text.find('=');
-    const std::string_view locator = text.substr(0, equals);
+std::optional<map::MapTarget> readTarget(std::string_view text, std::string& problem,
+                                         TargetForm form) {
+    // The locator ends at '=' or, on a line, at a blank too; what follows is the label.
+    const std::size_t end = text.find_first_of(form == TargetForm::Line ? "= \t" : "=");
+    const std::string_view locator = text.substr(0, end);
     const auto position = locatorPosition(locator, problem);
     if (!position) {
         return std::nullopt;
     }
-    const std::string_view label =
-        equals == std::string_view::npos ? locator : text.substr(equals + 1);
-    QString shown = QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-    if (equals == std::string_view::npos) {
-        shown = shown.toUpper();
+    if (end == std::string_view::npos) {
+        return map::MapTarget{
+            *position,
+            QString::fromUtf8(locator.data(), static_cast<qsizetype>(locator.size())).toUpper()};
     }
-    return map::MapTarget{*position, shown};
+    const std::string_view label =
+        text[end] == '=' ? text.substr(end + 1) : text.substr(text.find_first_not_of(" \t", end));
+    return map::MapTarget{*position,
+                          QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))};
 }
 
 }  // namespace velmoro::cli

@@ -31,8 +31,7 @@ const char* modeOption(Options::Mode mode) {
 
 }  // namespace
 
-std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args,
-                                                std::optional<std::string_view> unitsVariable) {
+std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
     Options options;
     std::optional<std::string_view> unitsOption;
     bool modeChosen = false;
@@ -63,9 +62,9 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             continue;
         }
         std::string error;
-        if (reader.is("--help", "-h")) {
+        if (reader.isHelp()) {
             options.help = true;
-        } else if (reader.is("--version", "-V")) {
+        } else if (reader.isVersion()) {
             options.version = true;
         } else if (reader.is("--long-path")) {
             options.longPath = true;
@@ -83,7 +82,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             error = chooseMode(Options::Mode::Sun);
         } else if (const OptionValue date = reader.value("--date")) {
             if (date.missing) {
-                return std::string("--date needs a value: YYYY-MM-DD");
+                return needsValue("--date", "YYYY-MM-DD");
             }
             std::string problem;
             const auto read = readDate(std::string(date.text), problem);
@@ -95,12 +94,12 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
             dateGiven = true;
         } else if (const OptionValue units = reader.value("--units")) {
             if (units.missing) {
-                return "--units needs a value: " + std::string(UNIT_NAMES);
+                return needsValue("--units", UNIT_NAMES);
             }
             unitsOption = units.text;
         } else if (const OptionValue precision = reader.value("--precision")) {
             if (precision.missing) {
-                return std::string("--precision needs a value: 4, 6 or 8");
+                return needsValue("--precision", "4, 6 or 8");
             }
             if (precision.text != "4" && precision.text != "6" && precision.text != "8") {
                 return "--precision takes 4, 6 or 8, not '" + escapedForTerminal(precision.text) +
@@ -118,8 +117,7 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     if (options.help || options.version) {
         return options;
     }
-    if (std::string problem = chooseDistanceUnit(unitsOption, unitsVariable, options.units);
-        !problem.empty()) {
+    if (std::string problem = chooseDistanceUnit(unitsOption, options.units); !problem.empty()) {
         return problem;
     }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "cli/output.h"
-#include "cli/units_option.h"
 #include "core/locator.h"
 
 namespace velmoro::cli {
@@ -144,7 +143,7 @@ int runPathTool(std::span<const std::string_view> args, std::FILE* in, std::FILE
                 std::FILE* err) {
     Output out(outStream);
     Messages messages(err, "velmoro-path");
-    const auto parsed = parseOptions(args, unitsVariable());
+    const auto parsed = parseOptions(args);
     if (const auto* usageError = std::get_if<std::string>(&parsed)) {
         messages.say(*usageError);
         messages.write(USAGE);
