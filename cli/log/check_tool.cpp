@@ -297,7 +297,7 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         return EXIT_USAGE;
     }
     if (options->help) {
-        out.append(CHECK_HELP.substr(1));
+        out.append(checkHelp().substr(1));
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
     }
     if (options->version) {

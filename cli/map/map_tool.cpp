@@ -61,8 +61,7 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         return usage(error);
     }
     if (options->help) {
-        out.append(MAP_USAGE);
-        out.append(MAP_HELP);
+        out.append(mapHelp());
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
     }
     if (options->version) {
