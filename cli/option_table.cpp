@@ -69,11 +69,7 @@ std::string manualOptions(std::span<const OptionHelp> options) {
             out += " \\fI" + roffText(option.value) + "\\fR";
         }
         out += '\n';
-        std::string text = joinedLines(option.text);
-        if (!text.empty()) {
-            text[0] =
-                static_cast<char>(text[0] >= 'a' && text[0] <= 'z' ? text[0] - 'a' + 'A' : text[0]);
-        }
+        const std::string text = joinedLines(option.text);
         out += roffText(text);
         out += text.ends_with('.') ? "\n" : ".\n";
         if (!option.more.empty()) {

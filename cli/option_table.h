@@ -25,7 +25,7 @@ inline constexpr OptionHelp VERSION_OPTION{"-V, --version", "", "show the versio
 /// (two blanks after names that reach it).
 std::string helpOptions(std::span<const OptionHelp> options, std::size_t column);
 
-/// The same options as a manual page's tagged paragraphs (.TP), the description as one paragraph
+/// The same options as a manual page's tagged paragraphs (.TP), the description as one sentence
 /// followed by what only the manual adds.
 std::string manualOptions(std::span<const OptionHelp> options);
 

@@ -42,7 +42,8 @@ inline constexpr std::string_view LOG_ABOUT_ADIF =
     "great circle on a sphere of mean radius 6371.0088 km.\n";
 
 inline constexpr OptionHelp ADIF_OPTIONS[] = {
-    {"--home", "LOCATOR", "the own station where a record gives none", ""},
+    {"--home", "LOCATOR", "the own station where a record gives none",
+     "A locator of 4, 6, 8 or 10 characters."},
     {"--recompute", "", "write over an existing DISTANCE (it is kept otherwise)", ""},
     {"--antenna-azimuth", "",
      "also add ANT_AZ, the initial bearing in whole degrees 0 to\n"
@@ -73,7 +74,12 @@ inline constexpr OptionHelp EDI_OPTIONS[] = {
      "as it was. A log without one valid PWWLo, with a contact\n"
      "line that cannot be read or without [QSORecords] is not\n"
      "fixed.",
-     ""},
+     "Only makes a log better: a CODXC that already names the best contact, or one tied with it "
+     "for the best points, with its points or with its whole kilometres is kept byte for byte; a "
+     "figure that is already right keeps its bytes (blanks around it and leading zeros too) while "
+     "a wrong one is rewritten between the blanks around it. A log with two PWWLo lines that "
+     "disagree, or a line longer than 1 MiB, is not fixed either: the report lists what it can "
+     "read and exits 1."},
 };
 
 inline constexpr std::string_view LOG_ABOUT_CONVERSIONS =
@@ -96,13 +102,16 @@ inline constexpr OptionHelp ENTRY_OPTIONS[] = {
      "144, 432, 1.3G, 2m, 70cm, ...: the band, matched against\n"
      "BAND, or FREQ when BAND is missing (default: the one\n"
      "contest band the log is on)",
-     ""},
+     "In MHz unless a unit follows (50, 70, 144, 432, 1.3G, 2.3G, 10G, ...), or ADIF's name such "
+     "as 2m, 70cm or 23cm."},
     {"--from", "TIME", "the contest's start, such as 2026-05-02T14:00Z", ""},
-    {"--to", "TIME", "its end, not included", ""},
+    {"--to", "TIME", "its end, not included",
+     "The window runs from its start, included, to its end, not included; all contacts on the band "
+     "when not given."},
     {"--header", "FILE",
      "REG1TEST header lines (TName=, PCall=, PWWLo=, PSect=,\n"
      "RName=, SPowe=, ...) and an optional [Remarks] section",
-     ""},
+     "Kept byte for byte."},
     {"--call", "CALL",
      "PCall, over the header file; else STATION_CALLSIGN or\n"
      "OPERATOR of the log",

@@ -32,7 +32,8 @@ inline constexpr OptionHelp MAP_OPTIONS[] = {
     {"--home", "LOCATOR",
      "the station, 4, 6, 8 or 10 characters (a log's own when not\n"
      "given)",
-     ""},
+     "Without it and with --log, the log's own locator; without either, the program says no home "
+     "was given."},
     {"-o, --output", "FILE",
      "the map, as .png, .svg or .pdf by its extension\n"
      "(default beam-map.png); a file is replaced only once the\n"
@@ -48,18 +49,25 @@ inline constexpr OptionHelp MAP_OPTIONS[] = {
      "(nautical miles, 1.852 km): --range, the range rings and\n"
      "their labels, the scale bar and the title; the environment\n"
      "variable VELMORO_UNITS gives the default, --units wins",
-     ""},
+     "The range rings fall at round distances of it (100 mi, 200 mi ...)."},
     {"--grid", "",
      "the Maidenhead fields with their names, and the squares\n"
      "named (JN61) on ranges up to 3000 km",
-     ""},
-    {"--long-path", "", "also each long path, dashed", ""},
+     "Once a square at the station's latitude can hold its name, each square carries its four "
+     "characters in the part of it in view, where they fit inside it."},
+    {"--long-path", "", "also each long path, dashed",
+     "It leaves opposite the bearing, reaches the antipode on the rim and comes back from the rim "
+     "at the bearing itself."},
     {"--greyline", "[YYYY-MM-DDTHH:MMZ]",
      "the night side shaded at that moment (default:\n"
      "now), the twilight band lighter, the terminator as a line and\n"
      "the point where the sun stands overhead",
-     ""},
-    {"--log", "FILE", "the contacted stations of an ADIF or EDI log", ""},
+     "The twilight band is where the sun is between 0.833 and 6 degrees below the horizon; the "
+     "moment goes into the title. On this projection the night side is no band: it is drawn from "
+     "the terminator's points in the projection."},
+    {"--log", "FILE", "the contacted stations of an ADIF or EDI log",
+     "Read by the same readers as velmoro-log(1) reads them, with the variants listed there, and "
+     "labelled with their calls. A record or EDI line longer than 1 MiB is left out and named."},
     HELP_OPTION,
     VERSION_OPTION,
 };

@@ -54,7 +54,7 @@ inline constexpr OptionHelp PATH_OPTIONS[] = {
     {"--wgs84", "",
      "instead, the geodesic on the WGS84 ellipsoid between the\n"
      "locators' centres: km and initial bearing, one decimal each",
-     ""},
+     "Two identical centres give 0.0 km at bearing 0.0."},
     {"--to-latlon", "",
      "print the latitude and longitude of a locator's centre, six\n"
      "decimals, north and east positive (LAT LON)",
@@ -62,7 +62,10 @@ inline constexpr OptionHelp PATH_OPTIONS[] = {
     {"--to-locator", "",
      "print the locator of a point: LATITUDE -90 to 90 and\n"
      "LONGITUDE -180 to 180, decimal degrees, north and east positive",
-     ""},
+     "Plain decimals: an optional sign, digits and a point, no exponent. The cell is decided from "
+     "the decimal digits exactly: a point on the edge between two cells belongs to the one north "
+     "or east of it, at every precision. The north pole and longitude 180 fall in the last row and "
+     "column."},
     {"--precision", "N",
      "characters of the locator --to-locator prints: 4, 6 (the\n"
      "default) or 8",
@@ -75,8 +78,10 @@ inline constexpr OptionHelp PATH_OPTIONS[] = {
      "have the sun between 6 and 0.833 degrees below the horizon,\n"
      "as HH:MM-HH:MM spans, or 'none'\n"
      "(RISE1 SET1 RISE2 SET2 GREYLINE)",
-     ""},
-    {"--date", "DATE", "the UTC date of --sun, YYYY-MM-DD; today when not given", ""},
+     "A crossing that falls on the day before or after shows as --:--. The sun's position comes "
+     "from libnova, worked out once for the date and shared by every pair of a batch."},
+    {"--date", "DATE", "the UTC date of --sun, YYYY-MM-DD; today when not given",
+     "A date that does not exist is an error that names the part that is wrong."},
     {"--units", "UNIT",
      "km (the default), mi (statute miles, 1.609344 km) or nmi\n"
      "(nautical miles, 1.852 km) for the distances of the window's\n"
@@ -85,11 +90,11 @@ inline constexpr OptionHelp PATH_OPTIONS[] = {
      "VELMORO_UNITS gives the default and --units wins over it.\n"
      "Accepted with every option: the contest distance and points\n"
      "stay in km, as the IARU rule defines them",
-     ""},
+     "So --units km prints exactly what the tool prints without it."},
     {"--rotctl", "",
      "print a rotator command 'P AZ 0' per pair instead (AZ 0 to 359;\n"
      "the long-path bearing with --long-path), for rotctl",
-     ""},
+     "A pair with an invalid locator gets no command."},
     HELP_OPTION,
     VERSION_OPTION,
 };
