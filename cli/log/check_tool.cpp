@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/argument_reader.h"
+#include "cli/option_table.h"
 #include "cli/units_option.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
@@ -46,47 +46,38 @@ struct CheckOptions {
 std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> args,
                                               std::string& error) {
     CheckOptions options;
-    ArgumentReader reader(args);
-    while (reader.next()) {
-        if (reader.isOperand()) {
-            options.operands.emplace_back(reader.current());
-        } else if (reader.isHelp()) {
-            options.help = true;
-        } else if (reader.isVersion()) {
-            options.version = true;
-        } else if (const OptionValue minutes = reader.value("--minutes")) {
-            long value = -1;
-            const char* end = minutes.text.data() + minutes.text.size();
-            const std::string takes = "whole minutes, 0 to " + std::to_string(MOST_MINUTES);
-            if (minutes.missing) {
-                error = needsValue("--minutes", takes);
-                return std::nullopt;
-            }
-            if (!logtext::allDigits(minutes.text) ||
-                std::from_chars(minutes.text.data(), end, value).ptr != end ||
-                value > MOST_MINUTES) {
-                error = "--minutes '" + escapedForTerminal(minutes.text) + "': takes " + takes;
-                return std::nullopt;
-            }
-            options.minutes = value;
-        } else if (const OptionValue out = reader.value("--out")) {
-            if (out.missing || out.text.empty()) {
-                error = needsValue("--out", "a folder");
-                return std::nullopt;
-            }
-            options.out = std::string(out.text);
-        } else if (const OptionValue units = reader.value("--units")) {
-            // Taken as by every command, and changing nothing: contest points are in km.
-            error = acceptedUnitsProblem(units.missing ? std::nullopt
-                                                       : std::optional<std::string_view>(units.text));
-            if (!error.empty()) {
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option '" + escapedForTerminal(reader.current()) + "' for check";
-            return std::nullopt;
+    OptionReader reader({CHECK_OPTIONS, UNITS_OPTIONS});
+    reader.setCommand("check");
+    reader.onOperand([&](std::string_view operand, bool) {
+        options.operands.emplace_back(operand);
+        return std::string();
+    });
+    reader.on("--minutes", [&](std::string_view text) {
+        long value = -1;
+        const char* end = text.data() + text.size();
+        if (!logtext::allDigits(text) || std::from_chars(text.data(), end, value).ptr != end ||
+            value > MOST_MINUTES) {
+            return "--minutes '" + escapedForTerminal(text) + "': takes whole minutes, 0 to " +
+                   std::to_string(MOST_MINUTES);
         }
+        options.minutes = value;
+        return std::string();
+    });
+    reader.on("--out", [&](std::string_view text) {
+        if (text.empty()) {
+            return needsValue("--out", "a folder");
+        }
+        options.out = std::string(text);
+        return std::string();
+    });
+    // Taken as by every command, and changing nothing: contest points are in km.
+    reader.on("--units", [](std::string_view text) { return acceptedUnitsProblem(text); });
+    error = reader.read(args);
+    if (!error.empty()) {
+        return std::nullopt;
     }
+    options.help = reader.help();
+    options.version = reader.version();
     if (options.operands.empty() && !options.help && !options.version) {
         error = "name the logs to check, or a folder of them";
         return std::nullopt;

@@ -42,8 +42,9 @@ inline constexpr std::string_view LOG_ABOUT_ADIF =
     "great circle on a sphere of mean radius 6371.0088 km.\n";
 
 inline constexpr OptionHelp ADIF_OPTIONS[] = {
+    {"--from-edi", "", "", ""},  // its own paragraph below
     {"--home", "LOCATOR", "the own station where a record gives none",
-     "A locator of 4, 6, 8 or 10 characters."},
+     "A locator of 4, 6, 8 or 10 characters.", "a locator"},
     {"--recompute", "", "write over an existing DISTANCE (it is kept otherwise)", ""},
     {"--antenna-azimuth", "",
      "also add ANT_AZ, the initial bearing in whole degrees 0 to\n"
@@ -65,6 +66,7 @@ inline constexpr std::string_view LOG_ABOUT_EDI =
     "(LINE CALL WWL KM CLAIMED COMPUTED NOTE), then the totals.\n";
 
 inline constexpr OptionHelp EDI_OPTIONS[] = {
+    {"--from-adif", "", "", ""},  // its own paragraph below
     {"--all", "", "a row for every contact", ""},
     {"--fix", "",
      "write the log instead, with each contact's points, CQSOP,\n"
@@ -136,7 +138,7 @@ inline constexpr OptionHelp UNITS_OPTIONS[] = {
      "nothing, since ADIF's DISTANCE and EDI's distances and\n"
      "points are defined in km. velmoro-log does not read the\n"
      "variable VELMORO_UNITS.",
-     ""},
+     "", "km, mi or nmi"},
 };
 
 inline constexpr std::string_view LOG_NOTES =
@@ -169,11 +171,11 @@ inline constexpr OptionHelp CHECK_OPTIONS[] = {
     {"--minutes", "N",
      "how far apart the two logs' times may be, 0 to 1440\n"
      "(default 10)",
-     ""},
+     "", "whole minutes, 0 to 1440"},
     {"--out", "DIR",
      "where the reports go (default: a folder named after the\n"
      "contest, TName, beside the first log)",
-     ""},
+     "", "a folder"},
 };
 
 inline constexpr std::string_view CHECK_NOTES =

@@ -33,23 +33,25 @@ inline constexpr OptionHelp MAP_OPTIONS[] = {
      "the station, 4, 6, 8 or 10 characters (a log's own when not\n"
      "given)",
      "Without it and with --log, the log's own locator; without either, the program says no home "
-     "was given."},
+     "was given.",
+     "a locator"},
     {"-o, --output", "FILE",
      "the map, as .png, .svg or .pdf by its extension\n"
      "(default beam-map.png); a file is replaced only once the\n"
      "new one is complete, a FIFO or device is written into",
-     ""},
-    {"--size", "PIXELS", "width and height, 200 to 10000 (default 1000)", ""},
+     "", "a file ending in .png, .svg or .pdf"},
+    {"--size", "PIXELS", "width and height, 200 to 10000 (default 1000)", "",
+     "pixels, 200 to 10000"},
     {"--range", "DISTANCE",
      "the distance at the rim, in the unit of --units (default:\n"
      "out to the antipode)",
-     ""},
+     "", "a distance"},
     {"--units", "UNIT",
      "km (the default), mi (statute miles, 1.609344 km) or nmi\n"
      "(nautical miles, 1.852 km): --range, the range rings and\n"
      "their labels, the scale bar and the title; the environment\n"
      "variable VELMORO_UNITS gives the default, --units wins",
-     "The range rings fall at round distances of it (100 mi, 200 mi ...)."},
+     "The range rings fall at round distances of it (100 mi, 200 mi ...).", "km, mi or nmi"},
     {"--grid", "",
      "the Maidenhead fields with their names, and the squares\n"
      "named (JN61) on ranges up to 3000 km",
@@ -67,7 +69,8 @@ inline constexpr OptionHelp MAP_OPTIONS[] = {
      "the terminator's points in the projection."},
     {"--log", "FILE", "the contacted stations of an ADIF or EDI log",
      "Read by the same readers as velmoro-log(1) reads them, with the variants listed there, and "
-     "labelled with their calls. A record or EDI line longer than 1 MiB is left out and named."},
+     "labelled with their calls. A record or EDI line longer than 1 MiB is left out and named.",
+     "a log file"},
     HELP_OPTION,
     VERSION_OPTION,
 };

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <ctime>
 
-#include "cli/argument_reader.h"
+#include "cli/option_table.h"
 #include "cli/output.h"
-#include "cli/units_option.h"
 #include "map/beam_map.h"
 
 namespace velmoro::cli {
@@ -21,108 +20,89 @@ constexpr int LARGEST_SIZE = 10000;
 std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args,
                                           std::string& error) {
     MapOptions options;
-    ArgumentReader reader(args);
-    // An option's value, or nothing with the error set when it is missing.
-    auto valueOf = [&](const OptionValue& option,
-                       std::string_view takes) -> std::optional<std::string_view> {
-        if (option.missing) {
-            error = needsValue(reader.current(), takes);
-            return std::nullopt;
-        }
-        return option.text;
-    };
-    while (reader.next()) {
-        if (reader.isStandardInput()) {
+    OptionReader reader({MAP_OPTIONS});
+    reader.onOperand([&](std::string_view operand, bool standardInput) {
+        if (standardInput) {
             options.readStandardInput = true;
-        } else if (reader.isOperand()) {
-            options.targets.push_back(reader.current());
-        } else if (reader.isHelp()) {
-            options.help = true;
-        } else if (reader.isVersion()) {
-            options.version = true;
-        } else if (reader.is("--grid")) {
-            options.grid = true;
-        } else if (reader.is("--long-path")) {
-            options.longPath = true;
-        } else if (const OptionValue greyline =
-                       reader.optionalValue("--greyline", [](std::string_view next) {
-                           // The moment is optional: the next argument is it when it starts with
-                           // a digit, as no locator does.
-                           return !next.empty() && next[0] >= '0' && next[0] <= '9';
-                       })) {
-            if (greyline.text.empty()) {
-                options.greyline = utcTimeOf(std::time(nullptr));
-            } else {
-                std::string problem;
-                options.greyline = readUtcTime(std::string(greyline.text), problem);
-                if (!options.greyline) {
-                    // The problem quotes the part of the moment it could not read, as given.
-                    error = "--greyline '" + escapedForTerminal(greyline.text) +
-                            "': " + escapedForTerminal(problem);
-                    return std::nullopt;
-                }
-            }
-        } else if (const OptionValue home = reader.value("--home")) {
-            options.home = valueOf(home, "a locator");
-            if (!options.home) {
-                return std::nullopt;
-            }
-        } else if (const OptionValue output =
-                       reader.is("-o") ? reader.value("-o") : reader.value("--output")) {
-            const auto path = valueOf(output, "a file ending in .png, .svg or .pdf");
-            if (!path) {
-                return std::nullopt;
-            }
-            options.output = std::string(*path);
-            if (!map::formatOf(options.output)) {
-                error = "the output '" + escapedForTerminal(*path) +
-                        "' names no format: end it in .png, .svg or .pdf";
-                return std::nullopt;
-            }
-        } else if (const OptionValue sizeOption = reader.value("--size")) {
-            const auto text = valueOf(sizeOption, "pixels, 200 to 10000");
-            if (!text) {
-                return std::nullopt;
-            }
-            int size = 0;
-            const auto [end, failed] =
-                std::from_chars(text->data(), text->data() + text->size(), size);
-            if (failed != std::errc() || end != text->data() + text->size() ||
-                size < SMALLEST_SIZE || size > LARGEST_SIZE) {
-                error = "--size takes a whole number of pixels from 200 to 10000, not '" +
-                        escapedForTerminal(*text) + "'";
-                return std::nullopt;
-            }
-            options.size = size;
-        } else if (const OptionValue range = reader.value("--range")) {
-            const auto text = valueOf(range, "a distance");
-            if (!text) {
-                return std::nullopt;
-            }
-            double distance = 0;
-            const auto [end, failed] = std::from_chars(text->data(), text->data() + text->size(),
-                                                       distance, std::chars_format::fixed);
-            if (failed != std::errc() || end != text->data() + text->size() || !(distance > 0) ||
-                !std::isfinite(distance)) {
-                error = "--range takes a distance above 0, not '" + escapedForTerminal(*text) + "'";
-                return std::nullopt;
-            }
-            options.range = distance;
-        } else if (const OptionValue units = reader.value("--units")) {
-            options.units = valueOf(units, UNIT_NAMES);
-            if (!options.units) {
-                return std::nullopt;
-            }
-        } else if (const OptionValue log = reader.value("--log")) {
-            options.log = valueOf(log, "a log file");
-            if (!options.log) {
-                return std::nullopt;
-            }
         } else {
-            error = "unknown option '" + escapedForTerminal(reader.current()) + "'";
-            return std::nullopt;
+            options.targets.push_back(operand);
         }
+        return std::string();
+    });
+    const auto flag = [](bool& set) {
+        return [&set](std::string_view) {
+            set = true;
+            return std::string();
+        };
+    };
+    const auto text = [](std::optional<std::string_view>& set) {
+        return [&set](std::string_view value) {
+            set = value;
+            return std::string();
+        };
+    };
+    reader.on("--grid", flag(options.grid));
+    reader.on("--long-path", flag(options.longPath));
+    reader.on("--home", text(options.home));
+    reader.on("--units", text(options.units));
+    reader.on("--log", text(options.log));
+    reader.on(
+        "--greyline",
+        [](std::string_view next) {
+            // The moment is optional: the next argument is it when it starts with a digit, as
+            // no locator does.
+            return !next.empty() && next[0] >= '0' && next[0] <= '9';
+        },
+        [&](std::string_view moment) {
+            if (moment.empty()) {
+                options.greyline = utcTimeOf(std::time(nullptr));
+                return std::string();
+            }
+            std::string problem;
+            options.greyline = readUtcTime(std::string(moment), problem);
+            if (!options.greyline) {
+                // The problem quotes the part of the moment it could not read, as given.
+                return "--greyline '" + escapedForTerminal(moment) +
+                       "': " + escapedForTerminal(problem);
+            }
+            return std::string();
+        });
+    reader.on("--output", [&](std::string_view path) {
+        options.output = std::string(path);
+        if (!map::formatOf(options.output)) {
+            return "the output '" + escapedForTerminal(path) +
+                   "' names no format: end it in .png, .svg or .pdf";
+        }
+        return std::string();
+    });
+    reader.on("--size", [&](std::string_view value) {
+        int size = 0;
+        const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(), size);
+        if (failed != std::errc() || end != value.data() + value.size() || size < SMALLEST_SIZE ||
+            size > LARGEST_SIZE) {
+            return "--size takes a whole number of pixels from 200 to 10000, not '" +
+                   escapedForTerminal(value) + "'";
+        }
+        options.size = size;
+        return std::string();
+    });
+    reader.on("--range", [&](std::string_view value) {
+        double distance = 0;
+        const auto [end, failed] = std::from_chars(value.data(), value.data() + value.size(),
+                                                   distance, std::chars_format::fixed);
+        if (failed != std::errc() || end != value.data() + value.size() || !(distance > 0) ||
+            !std::isfinite(distance)) {
+            return "--range takes a distance above 0, not '" + escapedForTerminal(value) + "'";
+        }
+        options.range = distance;
+        return std::string();
+    });
+    error = reader.read(args);
+    if (!error.empty()) {
+        return std::nullopt;
     }
+    options.help = reader.help();
+    options.version = reader.version();
     if (options.readStandardInput && (!options.targets.empty() || options.log)) {
         error = "- reads the targets from standard input: give no targets and no --log with it";
         return std::nullopt;

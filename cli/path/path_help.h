@@ -69,7 +69,7 @@ inline constexpr OptionHelp PATH_OPTIONS[] = {
     {"--precision", "N",
      "characters of the locator --to-locator prints: 4, 6 (the\n"
      "default) or 8",
-     ""},
+     "", "4, 6 or 8"},
     {"--sun", "",
      "instead, sunrise and sunset at the centres of both locators\n"
      "on a UTC date, HH:MM UTC (the sun's centre 0.833 degrees\n"
@@ -81,7 +81,7 @@ inline constexpr OptionHelp PATH_OPTIONS[] = {
      "A crossing that falls on the day before or after shows as --:--. The sun's position comes "
      "from libnova, worked out once for the date and shared by every pair of a batch."},
     {"--date", "DATE", "the UTC date of --sun, YYYY-MM-DD; today when not given",
-     "A date that does not exist is an error that names the part that is wrong."},
+     "A date that does not exist is an error that names the part that is wrong.", "YYYY-MM-DD"},
     {"--units", "UNIT",
      "km (the default), mi (statute miles, 1.609344 km) or nmi\n"
      "(nautical miles, 1.852 km) for the distances of the window's\n"
@@ -90,7 +90,7 @@ inline constexpr OptionHelp PATH_OPTIONS[] = {
      "VELMORO_UNITS gives the default and --units wins over it.\n"
      "Accepted with every option: the contest distance and points\n"
      "stay in km, as the IARU rule defines them",
-     "So --units km prints exactly what the tool prints without it."},
+     "So --units km prints exactly what the tool prints without it.", "km, mi or nmi"},
     {"--rotctl", "",
      "print a rotator command 'P AZ 0' per pair instead (AZ 0 to 359;\n"
      "the long-path bearing with --long-path), for rotctl",
