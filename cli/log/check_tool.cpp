@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -13,8 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/option_table.h"
-#include "cli/units_option.h"
+#include "cli/log/check_options.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
 #include "logs/contest_check.h"
@@ -29,61 +27,10 @@ namespace {
 constexpr int EXIT_OK = 0;       // every log was read and every report written
 constexpr int EXIT_PROBLEM = 1;  // a log left out or with unreadable lines, or a failed write
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
-constexpr long MOST_MINUTES = 24 * 60;  // a day: wider windows match nothing more in a contest
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::size_t EDI_SIGNATURE_BYTES = 4096;  // room for a BOM and blank lines before it
 constexpr std::string_view NAMELESS_CONTEST = "contest";  // the folder when no log has a TName
 constexpr mode_t NEW_FOLDER_MODE = 0777;                  // before the umask, as mkdir(1)
-
-struct CheckOptions {
-    long minutes = check::DEFAULT_WINDOW_MINUTES;
-    std::optional<std::string> out;
-    std::vector<std::string> operands;
-    bool help = false;
-    bool version = false;
-};
-
-std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> args,
-                                              std::string& error) {
-    CheckOptions options;
-    OptionReader reader({CHECK_OPTIONS, UNITS_OPTIONS});
-    reader.setCommand("check");
-    reader.onOperand([&](std::string_view operand, bool) {
-        options.operands.emplace_back(operand);
-        return std::string();
-    });
-    reader.on("--minutes", [&](std::string_view text) {
-        long value = -1;
-        const char* end = text.data() + text.size();
-        if (!logtext::allDigits(text) || std::from_chars(text.data(), end, value).ptr != end ||
-            value > MOST_MINUTES) {
-            return "--minutes '" + escapedForTerminal(text) + "': takes whole minutes, 0 to " +
-                   std::to_string(MOST_MINUTES);
-        }
-        options.minutes = value;
-        return std::string();
-    });
-    reader.on("--out", [&](std::string_view text) {
-        if (text.empty()) {
-            return needsValue("--out", "a folder");
-        }
-        options.out = std::string(text);
-        return std::string();
-    });
-    // Taken as by every command, and changing nothing: contest points are in km.
-    reader.on("--units", [](std::string_view text) { return acceptedUnitsProblem(text); });
-    error = reader.read(args);
-    if (!error.empty()) {
-        return std::nullopt;
-    }
-    options.help = reader.help();
-    options.version = reader.version();
-    if (options.operands.empty() && !options.help && !options.version) {
-        error = "name the logs to check, or a folder of them";
-        return std::nullopt;
-    }
-    return options;
-}
 
 std::string named(std::string_view path) {
     std::string quote(1, '\'');
