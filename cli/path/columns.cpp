@@ -1,12 +1,8 @@
 #include "cli/path/columns.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
-
-#include "core/calculation_run.h"
-#include "core/text.h"
 
 namespace velmoro::cli {
 
@@ -25,31 +21,6 @@ void appendEvent(std::string& out, const std::optional<double>& seconds) {
 }
 
 }  // namespace
-
-void appendFixed(std::string& out, double value, int decimals) {
-    char digits[400];  // a sign and the up to 309 digits of the largest double, and decimals
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals)
-            .ptr;
-    out.append(digits, end);
-}
-
-void appendWhole(std::string& out, long value) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
-
-/// A whole number of the window's figures, or "??????" where the arithmetic gave none.
-void appendFigure(std::string& out, double wholeNumber) {
-    constexpr double EXACT_WHOLE_LIMIT = 1e15;  // whole numbers below it fit a long exactly
-    if (std::fabs(wholeNumber) < EXACT_WHOLE_LIMIT) {
-        appendWhole(out, static_cast<long>(wholeNumber));
-    } else if (std::isfinite(wholeNumber)) {
-        appendFixed(out, wholeNumber, 0);
-    } else {
-        appendUtf8(out, INVALID_RESULT);
-    }
-}
 
 void appendClock(std::string& out, int minutes) {
     char clock[16];
