@@ -11,6 +11,16 @@ bool looksNumeric(std::string_view arg) {
 
 }  // namespace
 
+std::string needsValue(std::string_view option, std::string_view takes) {
+    std::string message(option);
+    message += " needs a value";
+    if (!takes.empty()) {
+        message += ": ";
+        message += takes;
+    }
+    return message;
+}
+
 bool ArgumentReader::next() {
     if (started_) {
         ++index_;
@@ -41,8 +51,8 @@ bool ArgumentReader::is(std::string_view name, std::string_view alias) const {
 OptionValue ArgumentReader::attached(std::string_view name) const {
     OptionValue found;
     const std::string_view arg = current();
-    if (name.starts_with("--") && !isOperand() && arg.size() > name.size() && arg.starts_with(name) &&
-        arg[name.size()] == '=') {
+    if (name.starts_with("--") && !isOperand() && arg.size() > name.size() &&
+        arg.starts_with(name) && arg[name.size()] == '=') {
         found.given = true;
         found.text = arg.substr(name.size() + 1);
     }

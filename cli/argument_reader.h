@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace velmoro::cli {
@@ -18,6 +19,10 @@ struct OptionValue {
 
     explicit operator bool() const { return given; }
 };
+
+/// What every program says of an option given without its value, with what it takes where that
+/// helps: "--units needs a value: km, mi or nmi".
+std::string needsValue(std::string_view option, std::string_view takes = {});
 
 class ArgumentReader {
 public:
@@ -43,6 +48,10 @@ public:
 
     /// Whether it is the option `name`, or `alias` where one is given ("-h", "--help").
     bool is(std::string_view name, std::string_view alias = {}) const;
+
+    /// Whether it is -h or --help, and -V or --version: taken alike by every program and command.
+    bool isHelp() const { return is("--help", "-h"); }
+    bool isVersion() const { return is("--version", "-V"); }
 
     /// The value of the option `name` when the argument is it, as "NAME VALUE" or "NAME=VALUE";
     /// the next argument is taken as the value whatever it looks like.

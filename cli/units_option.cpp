@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "cli/argument_reader.h"
 #include "cli/output.h"
 
 namespace velmoro::cli {
@@ -21,7 +22,7 @@ std::optional<DistanceUnit> readDistanceUnit(std::string_view name) {
 
 std::string acceptedUnitsProblem(std::optional<std::string_view> value) {
     if (!value) {
-        return "--units needs a value: " + std::string(UNIT_NAMES);
+        return needsValue("--units", UNIT_NAMES);
     }
     if (!readDistanceUnit(*value)) {
         return "--units '" + escapedForTerminal(*value) + "': takes " + std::string(UNIT_NAMES);
@@ -37,28 +38,17 @@ std::optional<std::string_view> unitsVariable() {
     return std::nullopt;
 }
 
-std::string chooseDistanceUnit(std::optional<std::string_view> option,
-                               std::optional<std::string_view> variable, DistanceUnit& unit) {
-    const auto problem = [](std::string_view source, std::string_view value) {
-        return std::string(source) + " '" + escapedForTerminal(value) + "': takes " +
-               std::string(UNIT_NAMES);
-    };
-    std::optional<DistanceUnit> fromVariable;
-    if (variable) {
-        fromVariable = readDistanceUnit(*variable);
-        if (!fromVariable) {
-            return problem(UNITS_VARIABLE, *variable);
-        }
+std::string chooseDistanceUnit(std::optional<std::string_view> option, DistanceUnit& unit) {
+    const std::optional<std::string_view> value = option ? option : unitsVariable();
+    if (!value) {
+        return {};
     }
-    if (option) {
-        const auto fromOption = readDistanceUnit(*option);
-        if (!fromOption) {
-            return problem("--units", *option);
-        }
-        unit = *fromOption;
-    } else if (fromVariable) {
-        unit = *fromVariable;
+    const auto chosen = readDistanceUnit(*value);
+    if (!chosen) {
+        return std::string(option ? "--units" : UNITS_VARIABLE) + " '" +
+               escapedForTerminal(*value) + "': takes " + std::string(UNIT_NAMES);
     }
+    unit = *chosen;
     return {};
 }
 

@@ -26,10 +26,9 @@ std::string acceptedUnitsProblem(std::optional<std::string_view> value);
 /// The value of VELMORO_UNITS, when it is set and not empty.
 std::optional<std::string_view> unitsVariable();
 
-/// Sets `unit` from --units when given, else from the variable when set. Both are checked, so a
-/// wrong default shows up even where the command line wins: the problem names where the bad
-/// value came from. Empty when both are good.
-std::string chooseDistanceUnit(std::optional<std::string_view> option,
-                               std::optional<std::string_view> variable, DistanceUnit& unit);
+/// Sets `unit` from --units when given; only without it is VELMORO_UNITS read, so a bad default
+/// does not stand in the way of the option that overrides it. The problem names where the bad
+/// value came from; empty when the unit was taken.
+std::string chooseDistanceUnit(std::optional<std::string_view> option, DistanceUnit& unit);
 
 }  // namespace velmoro::cli

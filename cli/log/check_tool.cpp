@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -13,8 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "cli/argument_reader.h"
-#include "cli/units_option.h"
+#include "cli/log/check_options.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
 #include "logs/contest_check.h"
@@ -29,65 +27,10 @@ namespace {
 constexpr int EXIT_OK = 0;       // every log was read and every report written
 constexpr int EXIT_PROBLEM = 1;  // a log left out or with unreadable lines, or a failed write
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
-constexpr long MOST_MINUTES = 24 * 60;  // a day: wider windows match nothing more in a contest
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::size_t EDI_SIGNATURE_BYTES = 4096;  // room for a BOM and blank lines before it
 constexpr std::string_view NAMELESS_CONTEST = "contest";  // the folder when no log has a TName
 constexpr mode_t NEW_FOLDER_MODE = 0777;                  // before the umask, as mkdir(1)
-
-struct CheckOptions {
-    long minutes = check::DEFAULT_WINDOW_MINUTES;
-    std::optional<std::string> out;
-    std::vector<std::string> operands;
-    bool help = false;
-};
-
-std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> args,
-                                              std::string& error) {
-    CheckOptions options;
-    ArgumentReader reader(args);
-    while (reader.next()) {
-        if (reader.isOperand()) {
-            options.operands.emplace_back(reader.current());
-        } else if (reader.is("--help", "-h")) {
-            options.help = true;
-        } else if (const OptionValue minutes = reader.value("--minutes")) {
-            long value = -1;
-            const char* end = minutes.text.data() + minutes.text.size();
-            if (minutes.missing || !logtext::allDigits(minutes.text) ||
-                std::from_chars(minutes.text.data(), end, value).ptr != end ||
-                value > MOST_MINUTES) {
-                error = "--minutes " +
-                        (minutes.missing ? std::string("needs a number")
-                                         : "'" + escapedForTerminal(minutes.text) + "'") +
-                        ": takes whole minutes, 0 to " + std::to_string(MOST_MINUTES);
-                return std::nullopt;
-            }
-            options.minutes = value;
-        } else if (const OptionValue out = reader.value("--out")) {
-            if (out.missing || out.text.empty()) {
-                error = "--out needs a folder";
-                return std::nullopt;
-            }
-            options.out = std::string(out.text);
-        } else if (const OptionValue units = reader.value("--units")) {
-            // Taken as by every command, and changing nothing: contest points are in km.
-            error = acceptedUnitsProblem(units.missing ? std::nullopt
-                                                       : std::optional<std::string_view>(units.text));
-            if (!error.empty()) {
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option '" + escapedForTerminal(reader.current()) + "' for check";
-            return std::nullopt;
-        }
-    }
-    if (options.operands.empty() && !options.help) {
-        error = "name the logs to check, or a folder of them";
-        return std::nullopt;
-    }
-    return options;
-}
 
 std::string named(std::string_view path) {
     std::string quote(1, '\'');
@@ -292,7 +235,11 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         return EXIT_USAGE;
     }
     if (options->help) {
-        out.append(CHECK_HELP.substr(1));
+        out.append(checkHelp().substr(1));
+        return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
+    }
+    if (options->version) {
+        out.append("velmoro-log " VELMORO_VERSION "\n");
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
     }
 

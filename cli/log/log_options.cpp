@@ -1,8 +1,6 @@
 #include "cli/log/log_options.h"
 
-#include <array>
-
-#include "cli/argument_reader.h"
+#include "cli/option_table.h"
 #include "cli/output.h"
 #include "cli/units_option.h"
 #include "core/text.h"
@@ -31,56 +29,43 @@ std::optional<GridPosition> homeLocator(std::string_view text, std::string& erro
     return gridCentre(*decoded);
 }
 
-/// Reads an option of `edi --from-adif` when the reader stands on one, and returns true then;
-/// `error` says what is wrong with its value.
-bool readEntryOption(ArgumentReader& reader, LogOptions& options, std::string& error) {
-    static constexpr std::array<std::string_view, 8> NAMES{
-        "--band", "--from", "--to", "--header", "--call", "--locator", "--contest", "--section"};
-    for (const std::string_view name : NAMES) {
-        const OptionValue given = reader.value(name);
-        if (!given) {
-            continue;
-        }
-        if (options.firstEntryOption.empty()) {
-            options.firstEntryOption = name;
-        }
-        if (given.missing) {
-            error = std::string(name) + " needs a value";
-            return true;
-        }
-        const std::string shown = std::string(name) + " '" + escapedForTerminal(given.text) + "'";
-        convert::EntryOverrides& overrides = options.entry.overrides;
-        if (name == "--band") {
-            options.entry.band = convert::findBand(given.text);
-            if (!options.entry.band) {
-                error = shown + ": no contest band from 50 MHz up, such as 144, 432, 1.3G or 23cm";
-            }
-        } else if (name == "--from" || name == "--to") {
-            const auto moment = convert::readWindowTime(given.text);
-            if (!moment) {
-                error = shown + ": not a moment in UTC such as 2026-05-02T14:00Z";
-            }
-            (name == "--from" ? options.entry.window.from : options.entry.window.to) = moment;
-        } else if (name == "--header") {
-            options.headerFile = given.text;
-        } else if (name == "--locator") {
-            if (given.text.size() != LOCATOR_LENGTH || !logtext::locatorCentre(given.text)) {
-                error = shown + ": not a six-character locator, as an entry's PWWLo is";
-            }
-            overrides.locator = std::string(given.text);
-        } else {
-            if (given.text.find_first_of("\r\n") != std::string_view::npos ||
-                (name == "--call" && given.text.empty())) {
-                error = shown + ": a header value cannot be empty or hold a line break";
-            }
-            std::optional<std::string>& value = name == "--call"      ? overrides.call
-                                                : name == "--contest" ? overrides.contest
-                                                                      : overrides.section;
-            value = std::string(given.text);
-        }
-        return true;
+/// Takes the value of an option of `edi --from-adif`; what is wrong with it, or empty.
+std::string readEntryOption(std::string_view name, std::string_view value, LogOptions& options) {
+    if (options.firstEntryOption.empty()) {
+        options.firstEntryOption = name;
     }
-    return false;
+    const std::string shown = std::string(name) + " '" + escapedForTerminal(value) + "'";
+    convert::EntryOverrides& overrides = options.entry.overrides;
+    std::string error;
+    if (name == "--band") {
+        options.entry.band = convert::findBand(value);
+        if (!options.entry.band) {
+            error = shown + ": no contest band from 50 MHz up, such as 144, 432, 1.3G or 23cm";
+        }
+    } else if (name == "--from" || name == "--to") {
+        const auto moment = convert::readWindowTime(value);
+        if (!moment) {
+            error = shown + ": not a moment in UTC such as 2026-05-02T14:00Z";
+        }
+        (name == "--from" ? options.entry.window.from : options.entry.window.to) = moment;
+    } else if (name == "--header") {
+        options.headerFile = value;
+    } else if (name == "--locator") {
+        if (value.size() != LOCATOR_LENGTH || !logtext::locatorCentre(value)) {
+            error = shown + ": not a six-character locator, as an entry's PWWLo is";
+        }
+        overrides.locator = std::string(value);
+    } else {
+        if (value.find_first_of("\r\n") != std::string_view::npos ||
+            (name == "--call" && value.empty())) {
+            error = shown + ": a header value cannot be empty or hold a line break";
+        }
+        std::optional<std::string>& header = name == "--call"      ? overrides.call
+                                             : name == "--contest" ? overrides.contest
+                                                                   : overrides.section;
+        header = std::string(value);
+    }
+    return error;
 }
 
 }  // namespace
@@ -109,54 +94,46 @@ std::optional<LogOptions> parseLogOptions(std::span<const std::string_view> args
         return std::nullopt;
     }
     const bool adif = options.format == LogOptions::Format::Adif;
-    ArgumentReader reader(args.subspan(1));
-    while (reader.next()) {
-        if (reader.isOperand()) {
-            if (options.file) {
-                error = "give one log, or none to read standard input";
-                return std::nullopt;
-            }
-            options.file = reader.current();
-        } else if (reader.is("--help", "-h")) {
-            options.help = true;
-        } else if (const OptionValue home = adif ? reader.value("--home") : OptionValue{}) {
-            if (home.missing) {
-                error = "--home needs a locator";
-                return std::nullopt;
-            }
-            options.distance.home = homeLocator(home.text, error);
-            if (!options.distance.home) {
-                return std::nullopt;
-            }
-        } else if (adif && reader.is("--recompute")) {
-            options.distance.recompute = true;
-        } else if (adif && reader.is("--antenna-azimuth")) {
-            options.distance.antennaAzimuth = true;
-        } else if (!adif && reader.is("--fix")) {
-            options.fix = true;
-        } else if (!adif && reader.is("--all")) {
-            options.all = true;
-        } else if (adif && reader.is("--from-edi")) {
-            options.fromEdi = true;
-        } else if (!adif && reader.is("--from-adif")) {
-            options.fromAdif = true;
-        } else if (const OptionValue units = reader.value("--units")) {
-            // Accepted so that scripts can give it to every program: ADIF and EDI are in km.
-            error = acceptedUnitsProblem(units.missing ? std::nullopt
-                                                       : std::optional<std::string_view>(units.text));
-            if (!error.empty()) {
-                return std::nullopt;
-            }
-        } else if (!adif && readEntryOption(reader, options, error)) {
-            if (!error.empty()) {
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option '" + escapedForTerminal(reader.current()) + "' for " +
-                    std::string(args[0]);
-            return std::nullopt;
+    OptionReader reader = adif ? OptionReader({ADIF_OPTIONS, UNITS_OPTIONS})
+                               : OptionReader({EDI_OPTIONS, ENTRY_OPTIONS, UNITS_OPTIONS});
+    reader.setCommand(args[0]);
+    reader.onOperand([&](std::string_view operand, bool) {
+        if (options.file) {
+            return std::string("give one log, or none to read standard input");
         }
+        options.file = operand;
+        return std::string();
+    });
+    const auto flag = [](bool& set) {
+        return [&set](std::string_view) {
+            set = true;
+            return std::string();
+        };
+    };
+    reader.on("--home", [&](std::string_view text) {
+        std::string problem;
+        options.distance.home = homeLocator(text, problem);
+        return problem;
+    });
+    reader.on("--recompute", flag(options.distance.recompute));
+    reader.on("--antenna-azimuth", flag(options.distance.antennaAzimuth));
+    reader.on("--from-edi", flag(options.fromEdi));
+    reader.on("--fix", flag(options.fix));
+    reader.on("--all", flag(options.all));
+    reader.on("--from-adif", flag(options.fromAdif));
+    for (const OptionHelp& entryOption : ENTRY_OPTIONS) {
+        reader.on(entryOption.names, [&options, name = entryOption.names](std::string_view text) {
+            return readEntryOption(name, text, options);
+        });
     }
+    // Accepted so that scripts can give it to every program: ADIF and EDI are in km.
+    reader.on("--units", [](std::string_view text) { return acceptedUnitsProblem(text); });
+    error = reader.read(args.subspan(1));
+    if (!error.empty()) {
+        return std::nullopt;
+    }
+    options.help = reader.help();
+    options.version = reader.version();
     if (options.fix && options.all) {
         error = "--all goes with the report, not with --fix";
         return std::nullopt;

@@ -68,18 +68,14 @@ int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     const auto options = parseLogOptions(args, error);
     if (!options) {
         messages.say(error);
-        messages.write(USAGE);
+        messages.write(LOG_USAGE);
         messages.write(CHECK_USAGE);
-        messages.write(USAGE_UNITS);
+        messages.write(LOG_USAGE_UNITS);
         messages.write("Try 'velmoro-log --help' for more information.\n");
         return EXIT_USAGE;
     }
     if (options->help) {
-        out.append(USAGE);
-        out.append(CHECK_USAGE);
-        out.append(USAGE_UNITS);
-        out.append(HELP);
-        out.append(CHECK_HELP);
+        out.append(logHelp());
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
     }
     if (options->version) {
@@ -92,8 +88,7 @@ int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
         const std::string path(*options->file);
         log = std::fopen(path.c_str(), "rb");
         if (!log) {
-            messages.say("cannot open '" + escapedForTerminal(path) + "': " +
-                         std::strerror(errno));
+            messages.say("cannot open '" + escapedForTerminal(path) + "': " + std::strerror(errno));
             return EXIT_PROBLEM;
         }
     }

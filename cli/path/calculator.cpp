@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "cli/output.h"
+#include "cli/path/columns.h"
 #include "core/calculation_run.h"
 #include "core/locator.h"
 #include "geo/contest.h"
@@ -21,36 +22,10 @@ namespace {
 constexpr double FULL_TURN_DEG = 360;
 constexpr int LATITUDE_LIMIT = 90;
 constexpr int LONGITUDE_LIMIT = 180;
-constexpr int LATLON_DECIMALS = 6;  // about 0.1 m
-constexpr int WGS84_DECIMALS = 1;   // 100 m and a tenth of a degree
+constexpr int LATLON_DECIMALS = 6;           // about 0.1 m
+constexpr int WGS84_DECIMALS = 1;            // 100 m and a tenth of a degree
 constexpr double WGS84_STEPS_PER_UNIT = 10;  // one decimal
 constexpr long HUNDREDTHS = 100;             // contest distances have two decimals
-
-void appendFixed(std::string& out, double value, int decimals) {
-    char digits[400];  // a sign and the up to 309 digits of the largest double, and decimals
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals)
-            .ptr;
-    out.append(digits, end);
-}
-
-
-void appendWhole(std::string& out, long value) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
-
-/// A whole number of the window's figures, or "??????" where the arithmetic gave none.
-void appendFigure(std::string& out, double wholeNumber) {
-    constexpr double EXACT_WHOLE_LIMIT = 1e15;  // whole numbers below it fit a long exactly
-    if (std::fabs(wholeNumber) < EXACT_WHOLE_LIMIT) {
-        appendWhole(out, static_cast<long>(wholeNumber));
-    } else if (std::isfinite(wholeNumber)) {
-        appendFixed(out, wholeNumber, 0);
-    } else {
-        appendUtf8(out, INVALID_RESULT);
-    }
-}
 
 std::string locatorMessage(int number, std::u32string_view locator, const LocatorProblem& problem,
                            LocatorForm form) {
@@ -109,10 +84,12 @@ bool Calculator::windowFigures(std::u32string_view locator1, std::u32string_view
     const RunFigures figures = runFigures(locator1, locator2);
     if (!figures.valid()) {
         if (figures.problem1) {
-            problems.push_back(locatorMessage(1, locator1, *figures.problem1, LocatorForm::Subsquare));
+            problems.push_back(
+                locatorMessage(1, locator1, *figures.problem1, LocatorForm::Subsquare));
         }
         if (figures.problem2) {
-            problems.push_back(locatorMessage(2, locator2, *figures.problem2, LocatorForm::Subsquare));
+            problems.push_back(
+                locatorMessage(2, locator2, *figures.problem2, LocatorForm::Subsquare));
         }
         return false;
     }
@@ -184,45 +161,6 @@ bool Calculator::pointPair(std::u32string_view locator1, std::u32string_view loc
     appendFixed(out, azimuth, WGS84_DECIMALS);
     return true;
 }
-
-namespace {
-
-constexpr int MINUTES_PER_HOUR = 60;
-constexpr int LAST_MINUTE_OF_DAY = 24 * 60 - 1;
-
-void appendClock(std::string& out, int minutes) {
-    char clock[16];
-    std::snprintf(clock, sizeof clock, "%02d:%02d", minutes / MINUTES_PER_HOUR,
-                  minutes % MINUTES_PER_HOUR);
-    out += clock;
-}
-
-/// A moment of the day as HH:MM, to the nearest minute; "--:--" when it falls on another day.
-void appendEvent(std::string& out, const std::optional<double>& seconds) {
-    if (!seconds) {
-        out += "--:--";
-        return;
-    }
-    appendClock(out, std::min(static_cast<int>(std::lround(*seconds / 60)), LAST_MINUTE_OF_DAY));
-}
-
-void appendSunDay(std::string& out, const SunDay& day) {
-    switch (day.kind) {
-        case SunDay::Kind::PolarDay:
-            out += "polar day\tpolar day";
-            return;
-        case SunDay::Kind::PolarNight:
-            out += "polar night\tpolar night";
-            return;
-        case SunDay::Kind::RisesOrSets:
-            appendEvent(out, day.riseSeconds);
-            out += '\t';
-            appendEvent(out, day.setSeconds);
-            return;
-    }
-}
-
-}  // namespace
 
 bool Calculator::sun(std::u32string_view locator1, std::u32string_view locator2, std::string& out,
                      std::vector<std::string>& problems) const {
@@ -302,8 +240,8 @@ bool Calculator::toLocator(std::u32string_view latitudeText, std::u32string_view
         problems.push_back(std::move(message));
     }
     if (good) {
-        appendUtf8(out, locatorAt(coordinates[0].degrees, coordinates[1].degrees,
-                                  options_.precision));
+        appendUtf8(out,
+                   locatorAt(coordinates[0].degrees, coordinates[1].degrees, options_.precision));
     }
     return good;
 }

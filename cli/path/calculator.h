@@ -17,16 +17,17 @@ public:
     explicit Calculator(const Options& options);
 
     /// Appends the result columns of one record, from exactly options.fieldCount() fields as the
-    /// window's fields would hold them (locators upper-cased, as typing leaves them), to `out` and returns true; or appends what is wrong to `problems` and returns false.
-    /// Allocates nothing for a good record of the window's figures.
+    /// window's fields would hold them (locators upper-cased, as typing leaves them), to `out` and
+    /// returns true; or appends what is wrong to `problems` and returns false. Allocates nothing
+    /// for a good record of the window's figures.
     bool compute(std::span<const std::u32string_view> fields, std::string& out,
                  std::vector<std::string>& problems) const;
     /// "??????" in every result column, for a record whose input is invalid.
     void appendInvalidColumns(std::string& out) const;
 
 private:
-    bool windowFigures(std::u32string_view locator1, std::u32string_view locator2,
-                       std::string& out, std::vector<std::string>& problems) const;
+    bool windowFigures(std::u32string_view locator1, std::u32string_view locator2, std::string& out,
+                       std::vector<std::string>& problems) const;
     bool pointPair(std::u32string_view locator1, std::u32string_view locator2, std::string& out,
                    std::vector<std::string>& problems) const;
     bool toLatLon(std::u32string_view locator, std::string& out,

@@ -3,8 +3,9 @@
 #include <ctime>
 #include <optional>
 
-#include "cli/argument_reader.h"
+#include "cli/option_table.h"
 #include "cli/output.h"
+#include "cli/path/path_help.h"
 #include "cli/units_option.h"
 
 namespace velmoro::cli {
@@ -31,8 +32,7 @@ const char* modeOption(Options::Mode mode) {
 
 }  // namespace
 
-std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args,
-                                                std::optional<std::string_view> unitsVariable) {
+std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args) {
     Options options;
     std::optional<std::string_view> unitsOption;
     bool modeChosen = false;
@@ -43,7 +43,8 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
     auto chooseMode = [&](Options::Mode mode) -> std::string {
         if (modeChosen && options.mode != mode) {
             return std::string(
-                       "choose one of --contest, --wgs84, --to-latlon, --to-locator and --sun, not ") +
+                       "choose one of --contest, --wgs84, --to-latlon, --to-locator and --sun, "
+                       "not ") +
                    modeOption(options.mode) + " and " + modeOption(mode);
         }
         modeChosen = true;
@@ -51,74 +52,59 @@ std::variant<Options, std::string> parseOptions(std::span<const std::string_view
         return {};
     };
 
-    ArgumentReader reader(args, ArgumentReader::NegativeNumbers::AreOperands);
-    while (reader.next()) {
-        if (reader.isOperand()) {
-            if (reader.isStandardInput()) {
-                readStandardInput = true;
-            } else {
-                options.operands.push_back(reader.current());
-            }
-            continue;
-        }
-        std::string error;
-        if (reader.is("--help", "-h")) {
-            options.help = true;
-        } else if (reader.is("--version", "-V")) {
-            options.version = true;
-        } else if (reader.is("--long-path")) {
-            options.longPath = true;
-        } else if (reader.is("--rotctl")) {
-            options.rotctl = true;
-        } else if (reader.is("--contest")) {
-            error = chooseMode(Options::Mode::Contest);
-        } else if (reader.is("--wgs84")) {
-            error = chooseMode(Options::Mode::Wgs84);
-        } else if (reader.is("--to-latlon")) {
-            error = chooseMode(Options::Mode::ToLatLon);
-        } else if (reader.is("--to-locator")) {
-            error = chooseMode(Options::Mode::ToLocator);
-        } else if (reader.is("--sun")) {
-            error = chooseMode(Options::Mode::Sun);
-        } else if (const OptionValue date = reader.value("--date")) {
-            if (date.missing) {
-                return std::string("--date needs a value: YYYY-MM-DD");
-            }
-            std::string problem;
-            const auto read = readDate(std::string(date.text), problem);
-            if (!read) {
-                return "--date '" + escapedForTerminal(date.text) + "': " +
-                       escapedForTerminal(problem);
-            }
-            options.date = *read;
-            dateGiven = true;
-        } else if (const OptionValue units = reader.value("--units")) {
-            if (units.missing) {
-                return "--units needs a value: " + std::string(UNIT_NAMES);
-            }
-            unitsOption = units.text;
-        } else if (const OptionValue precision = reader.value("--precision")) {
-            if (precision.missing) {
-                return std::string("--precision needs a value: 4, 6 or 8");
-            }
-            if (precision.text != "4" && precision.text != "6" && precision.text != "8") {
-                return "--precision takes 4, 6 or 8, not '" + escapedForTerminal(precision.text) +
-                       "'";
-            }
-            options.precision = static_cast<std::size_t>(precision.text[0] - '0');
-            precisionGiven = true;
+    OptionReader reader({PATH_OPTIONS}, ArgumentReader::NegativeNumbers::AreOperands);
+    reader.onOperand([&](std::string_view operand, bool standardInput) {
+        if (standardInput) {
+            readStandardInput = true;
         } else {
-            return "unknown option '" + escapedForTerminal(reader.current()) + "'";
+            options.operands.push_back(operand);
         }
-        if (!error.empty()) {
-            return error;
-        }
+        return std::string();
+    });
+    const auto flag = [&](bool& set) {
+        return [&set](std::string_view) {
+            set = true;
+            return std::string();
+        };
+    };
+    reader.on("--long-path", flag(options.longPath));
+    reader.on("--rotctl", flag(options.rotctl));
+    for (const Options::Mode mode :
+         {Options::Mode::Contest, Options::Mode::Wgs84, Options::Mode::ToLatLon,
+          Options::Mode::ToLocator, Options::Mode::Sun}) {
+        reader.on(modeOption(mode), [&, mode](std::string_view) { return chooseMode(mode); });
     }
+    reader.on("--date", [&](std::string_view text) {
+        std::string problem;
+        const auto read = readDate(std::string(text), problem);
+        if (!read) {
+            return "--date '" + escapedForTerminal(text) + "': " + escapedForTerminal(problem);
+        }
+        options.date = *read;
+        dateGiven = true;
+        return std::string();
+    });
+    reader.on("--units", [&](std::string_view text) {
+        unitsOption = text;
+        return std::string();
+    });
+    reader.on("--precision", [&](std::string_view text) {
+        if (text != "4" && text != "6" && text != "8") {
+            return "--precision takes 4, 6 or 8, not '" + escapedForTerminal(text) + "'";
+        }
+        options.precision = static_cast<std::size_t>(text[0] - '0');
+        precisionGiven = true;
+        return std::string();
+    });
+    if (std::string problem = reader.read(args); !problem.empty()) {
+        return problem;
+    }
+    options.help = reader.help();
+    options.version = reader.version();
     if (options.help || options.version) {
         return options;
     }
-    if (std::string problem = chooseDistanceUnit(unitsOption, unitsVariable, options.units);
-        !problem.empty()) {
+    if (std::string problem = chooseDistanceUnit(unitsOption, options.units); !problem.empty()) {
         return problem;
     }
 

@@ -49,10 +49,8 @@ struct Options {
     }
 };
 
-/// The options, or what is wrong with the command line. `unitsVariable` is the value of
-/// VELMORO_UNITS when it is set; --units on the command line wins over it.
-std::variant<Options, std::string> parseOptions(
-    std::span<const std::string_view> args,
-    std::optional<std::string_view> unitsVariable = std::nullopt);
+/// The options, or what is wrong with the command line. --units on the command line wins over
+/// VELMORO_UNITS, which is read only without it.
+std::variant<Options, std::string> parseOptions(std::span<const std::string_view> args);
 
 }  // namespace velmoro::cli

@@ -1,0 +1,27 @@
+// The command line of velmoro-log check.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "logs/contest_check.h"
+
+namespace velmoro::cli {
+
+struct CheckOptions {
+    long minutes = check::DEFAULT_WINDOW_MINUTES;
+    std::optional<std::string> out;
+    std::vector<std::string> operands;
+    bool help = false;
+    bool version = false;
+};
+
+/// The options of `velmoro-log check` (the arguments after "check"); nothing, with `error` set,
+/// when the command line is wrong.
+std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> args,
+                                              std::string& error);
+
+}  // namespace velmoro::cli
