@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/path/path_tool.h"
+#include "tests/support/case_name.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void operator delete(void* block, std::size_t) noexcept {
 
 namespace velmoro::cli {
 namespace {
+
+using test_support::PrintTo;
 
 struct ModeCase {
     const char* name;

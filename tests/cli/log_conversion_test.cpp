@@ -3,8 +3,6 @@
 // serial numbers, one mode code).
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,24 +10,19 @@
 
 #include "cli/log/log_tool.h"
 #include "logs/adif_reader.h"
+#include "tests/support/case_name.h"
+#include "tests/support/program_run.h"
 
 namespace velmoro::cli {
 namespace {
 
+using velmoro::test_support::PrintTo;
+
 /// Runs velmoro-log on `input` and gives back its standard output; the exit status in `status`.
 std::string runLog(std::vector<std::string_view> args, const std::string& input, int& status) {
-    std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-    char* outData = nullptr;
-    std::size_t outSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = std::fopen("/dev/null", "w");
-    status = runLogTool(args, in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    std::string text(outData, outSize);
-    std::free(outData);
-    return text;
+    const testing::ProgramRun run = testing::runProgram(runLogTool, args, input);
+    status = run.status;
+    return run.out;
 }
 
 using Fields = std::map<std::string, std::string>;

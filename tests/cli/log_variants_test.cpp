@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -14,32 +13,13 @@
 #include "cli/log/log_tool.h"
 #include "cli/map/map_tool.h"
 #include "tests/support/adif_insertions.h"
+#include "tests/support/program_run.h"
 
 namespace velmoro::cli {
 namespace {
 
-struct ToolRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ToolRun runLog(std::vector<std::string_view> args) {
-    std::FILE* in = std::fopen("/dev/null", "r");
-    char* outData = nullptr;
-    std::size_t outSize = 0;
-    char* errData = nullptr;
-    std::size_t errSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = open_memstream(&errData, &errSize);
-    const int status = runLogTool(args, in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    ToolRun run{status, std::string(outData, outSize), std::string(errData, errSize)};
-    std::free(outData);
-    std::free(errData);
-    return run;
+testing::ProgramRun runLog(std::vector<std::string_view> args) {
+    return testing::runProgram(runLogTool, args);
 }
 
 std::string contents(const std::string& path) {
@@ -92,6 +72,10 @@ struct VariantCase {
     std::vector<std::string> calls;
 };
 
+void PrintTo(const VariantCase& row, std::ostream* out) {
+    *out << row.fixture;
+}
+
 class LogVariant : public ::testing::TestWithParam<VariantCase> {};
 
 TEST_P(LogVariant, ReadsTheSameRecordsInBothPrograms) {
@@ -100,16 +84,16 @@ TEST_P(LogVariant, ReadsTheSameRecordsInBothPrograms) {
     const std::string input = contents(path);
 
     if (param.edi) {
-        const ToolRun report = runLog({"edi", "--all", path});
+        const testing::ProgramRun report = runLog({"edi", "--all", path});
         EXPECT_EQ(report.status, 0) << report.err;
         EXPECT_EQ(report.err, "");
         EXPECT_EQ(callsOfRows(report.out), param.calls);
         // Every figure of the log is right, so --fix gives it back byte for byte.
-        const ToolRun fixed = runLog({"edi", "--fix", path});
+        const testing::ProgramRun fixed = runLog({"edi", "--fix", path});
         EXPECT_EQ(fixed.status, 0) << fixed.err;
         EXPECT_EQ(fixed.out, input);
     } else {
-        const ToolRun filled = runLog({"adif", "--antenna-azimuth", path});
+        const testing::ProgramRun filled = runLog({"adif", "--antenna-azimuth", path});
         EXPECT_EQ(filled.status, 0) << filled.err;
         EXPECT_EQ(callsWithDistance(filled.out), param.calls);
         EXPECT_TRUE(testing::onlyFieldsAdded(input, filled.out)) << filled.out;

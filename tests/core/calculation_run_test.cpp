@@ -8,6 +8,7 @@
 #include "tests/support/field_store.h"
 #include "core/locator.h"
 #include "test_text.h"
+#include "tests/support/case_name.h"
 
 namespace velmoro {
 
@@ -21,6 +22,8 @@ void PrintTo(const FieldEffect& effect, std::ostream* os) {
 }
 
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 // A store with both locators as typed (typing upper-cases them).
 FieldStore typedStore(const char* locator1, const char* locator2, bool record = false) {

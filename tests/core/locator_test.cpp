@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "test_text.h"
+#include "tests/support/case_name.h"
 
 namespace velmoro {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 struct NormaliseCase {
     const char* name;

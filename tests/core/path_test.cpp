@@ -26,6 +26,10 @@ struct PairCase {
     double azimuth;
 };
 
+void PrintTo(const PairCase& row, std::ostream* out) {
+    *out << row.from << '-' << row.to;
+}
+
 class ComputePath : public testing::TestWithParam<PairCase> {};
 
 TEST_P(ComputePath, GivesTheExactWholeKilometresAndDegrees) {

@@ -11,6 +11,7 @@
 
 #include "cli/path/path_tool.h"
 #include "fuzz_text.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -110,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const Mode& mode = MODES[data[0] % std::size(MODES)];
     const std::string_view input = velmoro::fuzz::bytesOf(data + 1, size - 1);
-    const auto run = velmoro::fuzz::runOnMemory(velmoro::cli::runPathTool, input, mode.args);
+    const auto run = velmoro::testing::runProgram(velmoro::cli::runPathTool, mode.args, input);
     require(run.status == velmoro::cli::EXIT_OK || run.status == velmoro::cli::EXIT_INVALID);
 
-    const std::string_view output = run.output;
+    const std::string_view output = run.out;
     std::size_t lines = 0;
     for (std::size_t start = 0; start < output.size();) {
         const std::size_t end = output.find('\n', start);

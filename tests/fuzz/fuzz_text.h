@@ -4,10 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <span>
-#include <string>
 #include <string_view>
 
 #include "core/text.h"
@@ -27,32 +23,6 @@ inline Text textFromBytes(std::string_view bytes) {
 
 inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};
-}
-
-/// What a command-line tool writes to standard output when it reads `input` on standard input,
-/// and its exit status.
-struct ToolRun {
-    std::string output;
-    int status;
-};
-
-template <typename Tool>
-ToolRun runOnMemory(Tool tool, std::string_view input, std::span<const std::string_view> args) {
-    std::string buffer(input);
-    // fmemopen cannot open an empty buffer; an empty input is an empty file.
-    std::FILE* in =
-        buffer.empty() ? std::fopen("/dev/null", "r") : fmemopen(buffer.data(), buffer.size(), "r");
-    char* outData = nullptr;
-    std::size_t outSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = std::fopen("/dev/null", "w");
-    const int status = tool(args, in, out, err);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    ToolRun run{std::string(outData, outSize), status};
-    std::free(outData);
-    return run;
 }
 
 }  // namespace velmoro::fuzz

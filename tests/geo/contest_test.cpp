@@ -5,9 +5,12 @@
 #include <limits>
 
 #include "test_text.h"
+#include "tests/support/case_name.h"
 
 namespace velmoro {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 struct ScoreCase {
     const char* name;
@@ -42,6 +45,10 @@ struct MeridianCase {
     const char* north;
     long steps;  // of 1.25 degrees of latitude between them
 };
+
+void PrintTo(const MeridianCase& row, std::ostream* out) {
+    *out << row.south << '-' << row.north;
+}
 
 class WholeKilometres : public testing::TestWithParam<MeridianCase> {};
 

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "test_text.h"
+#include "tests/support/case_name.h"
 
 namespace velmoro {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 TEST(GridCentre, SixCharactersMatchTheWindowsDecodingExactly) {
     for (const char* locator : {"JN45LL", "AA00AA", "RR99XX", "JO55WW", "FN20XR"}) {

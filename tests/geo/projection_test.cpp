@@ -11,6 +11,12 @@
 #include <vector>
 
 namespace velmoro {
+
+// A point prints as its latitude and longitude.
+void PrintTo(const GridPosition& point, std::ostream* out) {
+    *out << point.latitude << ' ' << point.longitude;
+}
+
 namespace {
 
 // Points all over the globe, near the antipodes of both centres too (JN61FV's is about 41.9 S,

@@ -1,4 +1,5 @@
 #include "geo/sun.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace velmoro {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 struct SunCase {
     const char* name;

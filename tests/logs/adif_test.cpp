@@ -3,21 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "cli/log/log_tool.h"
 #include "geo/geodesic.h"
 #include "logs/adif_distance.h"
 #include "logs/adif_reader.h"
-#include "tests/support/adif_insertions.h"
+#include "tests/support/case_name.h"
 
 namespace velmoro::adif {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 struct UnitCase {
     const char* name;
@@ -351,6 +349,17 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::Written, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The geodesics from GeographicLib's GeodSolve (metres, azimuths in degrees), at the centres of
+// JN61FV (41d53'45" 12d27'30"), PM95TQ12AX (35d40'44.6875" 139d35'30.625") and PM95TQ12
+// (35d40'37.5" 139d35'45"):
+//   echo "41d53'45\" 12d27'30\" 35d40'44.6875\" 139d35'30.625\"" | GeodSolve -i -p 9
+//     40.33335925283642 143.60754734323473 9874339.127686722
+//   echo "45d28'45\" 8d57'30\" 41d53'45\" 12d27'30\"" | GeodSolve -i -p 9
+//     143.44911815241585 145.86823408443593 487883.724845110
+//   echo "41d53'45\" 12d27'30\" 35d40'37.5\" 139d35'45\"" | GeodSolve -i -p 9
+//     40.33192721943313 143.60984230032048 9874731.916920206
+constexpr double GEODSOLVE_TOLERANCE_KM = 1e-6;
+
 TEST(PlanDistance, TakesTheEllipsoidTheLongPathAndTheOwnPositionsInTurn) {
     const GridPosition rome = gridCentre(U"JN61FV");
     const GridPosition tokyo = gridCentre(U"PM95TQ12AX");
@@ -358,18 +367,18 @@ TEST(PlanDistance, TakesTheEllipsoidTheLongPathAndTheOwnPositionsInTurn) {
 
     const DistancePlan grids =
         planDistance(unitOf("<GRIDSQUARE:8>PM95TQ12<GRIDSQUARE_EXT:2>AX<EOR>"), home);
-    EXPECT_EQ(grids.distanceKm, wgs84Geodesic(rome, tokyo).km);
-    EXPECT_TRUE(grids.antennaAzimuthDeg.has_value());
+    EXPECT_NEAR(grids.distanceKm, 9874.339127686722, GEODSOLVE_TOLERANCE_KM);
+    EXPECT_EQ(grids.antennaAzimuthDeg, 40);
 
     const DistancePlan longPath =
         planDistance(unitOf("<GRIDSQUARE:10>PM95TQ12AX<ANT_PATH:1>L<EOR>"), home);
     EXPECT_EQ(longPath.distanceKm, longPathKm(rome, tokyo));
-    EXPECT_EQ(*longPath.antennaAzimuthDeg, (*grids.antennaAzimuthDeg + 180) % 360);
+    EXPECT_EQ(longPath.antennaAzimuthDeg, 220);
 
     // The record's own position comes before the home.
     const DistancePlan own = planDistance(
         unitOf("<MY_LAT:11>N045 28.750<MY_LON:11>E008 57.500<GRIDSQUARE:6>JN61FV<EOR>"), home);
-    EXPECT_EQ(own.distanceKm, wgs84Geodesic({45 + 28.75 / 60, 8 + 57.5 / 60}, rome).km);
+    EXPECT_NEAR(own.distanceKm, 487.883724845110, GEODSOLVE_TOLERANCE_KM);
 }
 
 // An eight-character square with an _EXT that is no pair of letters is measured at its eight
@@ -379,7 +388,7 @@ TEST(PlanDistance, MeasuresABadExtensionAtTheEightCharacters) {
     const DistancePlan plan =
         planDistance(unitOf("<GRIDSQUARE:8>PM95TQ12<GRIDSQUARE_EXT:2>ZZ<EOR>"), home);
     EXPECT_EQ(plan.outcome, Outcome::Written);
-    EXPECT_EQ(plan.distanceKm, wgs84Geodesic(gridCentre(U"JN61FV"), gridCentre(U"PM95TQ12")).km);
+    EXPECT_NEAR(plan.distanceKm, 9874.731916920206, GEODSOLVE_TOLERANCE_KM);
     EXPECT_EQ(plan.note, "GRIDSQUARE_EXT 'ZZ' is no pair of letters A to X: measured at the 8 "
                          "characters of GRIDSQUARE");
 }
@@ -456,36 +465,6 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"EmptyTypeKept", "<ANT_AZ:0:><DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>", false,
                   "<ANT_AZ:3:>322<DISTANCE:1>9<GRIDSQUARE:6>IO91WM<EOR>"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-std::string contents(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Removing the fields it wrote gives back the log exactly: header, unknown fields, case, text
-// between fields and line endings.
-TEST(FilledLog, IsTheInputWithOnlyTheWrittenFieldsAdded) {
-    for (const char* log : {LOG_DATA "/station.adi", LOG_DATA "/station_lf.adi"}) {
-        const std::string input = contents(log);
-        std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
-        char* output = nullptr;
-        std::size_t size = 0;
-        std::FILE* out = open_memstream(&output, &size);
-        std::FILE* err = std::fopen("/dev/null", "w");
-        const std::vector<std::string_view> args{"adif", "--home", "JN45OL", "--antenna-azimuth"};
-        EXPECT_EQ(cli::runLogTool(args, in, out, err), 0);
-        std::fclose(in);
-        std::fclose(out);
-        std::fclose(err);
-        const std::string written(output, size);
-        std::free(output);
-        EXPECT_NE(written, input) << log;
-        EXPECT_TRUE(testing::onlyFieldsAdded(input, written)) << log;
-        std::string changed = written;
-        changed[changed.find("Testlog")] = 't';
-        EXPECT_FALSE(testing::onlyFieldsAdded(input, changed)) << log;
-    }
-}
 
 }  // namespace
 }  // namespace velmoro::adif

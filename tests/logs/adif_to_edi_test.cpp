@@ -1,4 +1,5 @@
 #include "logs/adif_to_edi.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 
 namespace velmoro::convert {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 adif::Unit unitOf(const std::string& record) {
     adif::Unit unit;

@@ -1,4 +1,5 @@
 #include "logs/contest_band.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 
 namespace velmoro::convert {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 struct BandCase {
     const char* name;

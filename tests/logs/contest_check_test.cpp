@@ -1,4 +1,5 @@
 #include "logs/contest_check.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace velmoro::check {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 // A small 144 MHz contest worked out by hand. The stations stand in one column of subsquares,
 // a whole number of degrees of latitude apart, so each distance is 111.2 km a degree along the

@@ -1,4 +1,5 @@
 #include "logs/edi.h"
+#include "tests/support/case_name.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 
 namespace velmoro::edi {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 struct ScoreCase {
     const char* name;

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "logs/adif_to_edi.h"
+#include "tests/support/case_name.h"
 
 namespace velmoro::convert {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 // A consistent 2 m log from JO65FR with an exchange in ISO 8859-1 ("J\xFCrgen").
 const std::vector<std::string> EDI_LOG = {

@@ -9,9 +9,21 @@
 #include "core/locator.h"
 #include "core/path.h"
 #include "map/line_projector.h"
+#include "tests/support/case_name.h"
+
+namespace velmoro {
+
+void PrintTo(const UtcTime& time, std::ostream* out) {
+    *out << time.date.year << '-' << time.date.month << '-' << time.date.day << 'T' << time.hour
+         << ':' << time.minute << 'Z';
+}
+
+}  // namespace velmoro
 
 namespace velmoro::map {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180;
 

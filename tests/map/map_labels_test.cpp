@@ -11,9 +11,12 @@
 #include "core/locator.h"
 #include "geo/grid.h"
 #include "map/beam_map.h"
+#include "tests/support/case_name.h"
 
 namespace velmoro::map {
 namespace {
+
+using velmoro::test_support::PrintTo;
 
 struct Place {
     const char32_t* locator;
