@@ -411,6 +411,58 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
     return check;
 }
 
+/// A contact line of the log as the check keeps it.
+LoggedContact loggedContact(const edi::Line& line, std::size_t number) {
+    LoggedContact contact;
+    contact.line = number;
+    contact.setFields(
+        {trimmed(line.fields[edi::Date]), trimmed(line.fields[edi::Time]),
+         trimmed(line.fields[edi::Call]), trimmed(line.fields[edi::SentRst]),
+         trimmed(line.fields[edi::SentNumber]), trimmed(line.fields[edi::ReceivedRst]),
+         trimmed(line.fields[edi::ReceivedNumber]), trimmed(line.fields[edi::ReceivedWwl])});
+    contact.minutes = minutesOf(contact.date(), contact.time());
+    contact.claimedPoints = line.claimedPoints;
+    contact.duplicate = sameText(trimmed(line.fields[edi::Duplicate]), "D");
+    contact.hundredthsKm = line.score.scored ? line.score.hundredthsKm : 0;
+    contact.iaruPoints = line.score.points;
+    return contact;
+}
+
+/// The one walk over the EDI text: fills the log's header values, contacts and unreadable lines,
+/// and gives the claimed total, CQSOP when it is a whole number, else the claimed points summed.
+std::optional<std::int64_t> readLogLines(std::string_view text, ContestLog& log) {
+    edi::Reader reader;
+    std::optional<std::int64_t> claimedTotal;
+    edi::Lines lines(text);
+    edi::LogLine logLine;
+    while (lines.next(logLine)) {
+        const edi::Line line = reader.read(logLine.text);
+        if (line.kind == edi::Line::Kind::Malformed) {
+            log.problems.push_back({logLine.number, line.problem});
+        }
+        if (line.kind == edi::Line::Kind::Header ||
+            (line.kind == edi::Line::Kind::Malformed && !line.key.empty())) {
+            const std::string value(trimmed(line.value));
+            if (line.key == "PCall") {
+                log.call = value;
+            } else if (line.key == "PWWLo") {
+                log.locator = value;
+            } else if (line.key == "TName") {
+                log.contestName = value;
+            } else if (line.key == "PSect") {
+                log.section = value;
+            } else if (line.key == "PBand") {
+                log.band = value;
+            } else if (line.key == "CQSOP") {
+                claimedTotal = wholeNumber(value);
+            }
+        } else if (line.kind == edi::Line::Kind::Contact) {
+            log.contacts.push_back(loggedContact(line, logLine.number));
+        }
+    }
+    return claimedTotal ? claimedTotal : reader.claimedSum();
+}
+
 void total(StationCheck& station) {
     for (std::size_t i = 0; i < station.contacts.size(); ++i) {
         const ContactCheck& check = station.contacts[i];
@@ -532,56 +584,11 @@ Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contac
 std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::string_view text) {
     ContestLog log;
     log.fileName = std::move(fileName);
-    edi::Reader reader;
-    bool namesCall = false;
-    bool namesBand = false;
-    std::optional<std::int64_t> claimedTotal;
-    edi::Lines lines(text);
-    edi::LogLine logLine;
-    while (lines.next(logLine)) {
-        const edi::Line line = reader.read(logLine.text);
-        if (line.kind == edi::Line::Kind::Malformed) {
-            log.problems.push_back({logLine.number, line.problem});
-        }
-        if (line.kind == edi::Line::Kind::Header ||
-            (line.kind == edi::Line::Kind::Malformed && !line.key.empty())) {
-            const std::string value(trimmed(line.value));
-            if (line.key == "PCall") {
-                log.call = value;
-                namesCall = !value.empty();
-            } else if (line.key == "PWWLo") {
-                log.locator = value;
-            } else if (line.key == "TName") {
-                log.contestName = value;
-            } else if (line.key == "PSect") {
-                log.section = value;
-            } else if (line.key == "PBand") {
-                log.band = value;
-                namesBand = !value.empty();
-            } else if (line.key == "CQSOP") {
-                claimedTotal = wholeNumber(value);
-            }
-        } else if (line.kind == edi::Line::Kind::Contact) {
-            LoggedContact contact;
-            contact.line = logLine.number;
-            contact.setFields({trimmed(line.fields[edi::Date]), trimmed(line.fields[edi::Time]),
-                               trimmed(line.fields[edi::Call]), trimmed(line.fields[edi::SentRst]),
-                               trimmed(line.fields[edi::SentNumber]),
-                               trimmed(line.fields[edi::ReceivedRst]),
-                               trimmed(line.fields[edi::ReceivedNumber]),
-                               trimmed(line.fields[edi::ReceivedWwl])});
-            contact.minutes = minutesOf(contact.date(), contact.time());
-            contact.claimedPoints = line.claimedPoints;
-            contact.duplicate = sameText(trimmed(line.fields[edi::Duplicate]), "D");
-            contact.hundredthsKm = line.score.scored ? line.score.hundredthsKm : 0;
-            contact.iaruPoints = line.score.points;
-            log.contacts.push_back(std::move(contact));
-        }
-    }
-    if (!namesCall) {
+    const std::optional<std::int64_t> claimedTotal = readLogLines(text, log);
+    if (log.call.empty()) {
         return std::string("names no station (PCall)");
     }
-    if (!namesBand) {
+    if (log.band.empty()) {
         return std::string("names no band (PBand)");
     }
     if (const convert::ContestBand* band = convert::findBand(log.band)) {
@@ -590,7 +597,7 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
     } else {
         log.bandKey = upperCase(log.band);
     }
-    log.claimedTotal = claimedTotal ? claimedTotal : reader.claimedSum();
+    log.claimedTotal = claimedTotal;
     return log;
 }
 
