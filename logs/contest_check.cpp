@@ -554,13 +554,17 @@ Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contac
     if (check.otherStation == NO_STATION) {
         return finding;
     }
+    // The other contact is read only for the facts that name it: most contacts need none of it,
+    // and it lies anywhere in memory.
     const ContestLog& otherLog = band.stations[check.otherStation].log;
     const LoggedContact& theirs = otherLog.contacts[check.otherContact];
     finding.otherLog = factsOf(check.otherStation);
     finding.otherLine = check.otherLine;
-    finding.otherDate = theirs.date();
-    finding.otherTime = theirs.time();
-    finding.otherSent = theirs.sentNumber();
+    if (check.outcome == Outcome::TimeMismatch || check.outcome == Outcome::BustedCall) {
+        finding.otherDate = theirs.date();
+        finding.otherTime = theirs.time();
+        finding.otherSent = theirs.sentNumber();
+    }
     if (check.loggedOtherwise) {
         finding.loggedAs = theirs.call();
     }

@@ -171,10 +171,10 @@ struct Finding {
     /// The contact the outcome rests on, in another log: the worked station's, or for a busted
     /// call the station a character or two off that logged this contact.
     std::optional<LogFacts> otherLog;
-    std::size_t otherLine = 0;  ///< 0: no contact there
-    std::string_view otherDate;
+    std::size_t otherLine = 0;   ///< 0: no contact there
+    std::string_view otherDate;  ///< for a time mismatch or a busted call: when it was logged
     std::string_view otherTime;
-    std::string_view otherSent;  ///< the serial the other station sent
+    std::string_view otherSent;  ///< for a time mismatch or a busted call: the serial sent there
     std::string_view loggedAs;   ///< this station's call as the other log holds it, when otherwise
     bool bustedThere = false;    ///< loggedAs is a busted call
     std::size_t charactersOff = 0;

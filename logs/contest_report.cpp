@@ -244,8 +244,8 @@ constexpr std::string_view PAGE_STYLE =
 
 }  // namespace
 
-std::string reasonText(const Finding& finding) {
-    std::string text;
+/// Appends the finding in words to `text`.
+void appendReason(std::string& text, const Finding& finding) {
     const std::string_view otherCall = finding.otherLog ? finding.otherLog->call : "";
     const std::string_view workedLog = finding.workedLog ? finding.workedLog->call : "";
     switch (finding.outcome) {
@@ -255,7 +255,7 @@ std::string reasonText(const Finding& finding) {
             const bool theyErred =
                 finding.bustedThere || finding.theirNumber || finding.theirLocator;
             if (finding.outcome == Outcome::Confirmed) {
-                text = theyErred ? "this station copied right" : "both logs agree";
+                text += theyErred ? "this station copied right" : "both logs agree";
             } else {
                 appendOwnMistakes(text, finding, otherCall);
             }
@@ -319,6 +319,11 @@ std::string reasonText(const Finding& finding) {
     if (finding.duplicate) {
         addNote(text, {"a duplicate: 0 points"});
     }
+}
+
+std::string reasonText(const Finding& finding) {
+    std::string text;
+    appendReason(text, finding);
     return text;
 }
 
@@ -328,20 +333,22 @@ std::string stationReport(const BandCheck& band, std::size_t station) {
     appendRow(out, {"line", "date", "time", "call", "sent RST", "sent number", "received RST",
                     "received number", "received WWL", "km", "claimed points", "IARU points",
                     "checked points", "outcome", "reason", "other file", "other line"});
+    std::string reason;  // one buffer for every row's reason
     for (std::size_t i = 0; i < checked.contacts.size(); ++i) {
         const LoggedContact& contact = checked.log.contacts[i];
         const ContactCheck& check = checked.contacts[i];
+        reason.clear();
+        appendReason(reason, findingOf(band, station, i));
         const bool matched = check.otherStation != NO_STATION;
-        appendRow(out,
-                  {std::to_string(contact.line), contact.date(), contact.time(), contact.call(),
-                   contact.sentRst(), contact.sentNumber(), contact.receivedRst(),
-                   contact.receivedNumber(), contact.receivedWwl(),
-                   contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
-                   contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
-                   std::to_string(contact.iaruPoints), std::to_string(check.points),
-                   std::string(outcomeName(check.outcome)), reasonText(findingOf(band, station, i)),
-                   matched ? band.stations[check.otherStation].log.fileName : "",
-                   matched ? std::to_string(check.otherLine) : ""});
+        appendRow(out, {std::to_string(contact.line), contact.date(), contact.time(),
+                        contact.call(), contact.sentRst(), contact.sentNumber(),
+                        contact.receivedRst(), contact.receivedNumber(), contact.receivedWwl(),
+                        contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
+                        contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
+                        std::to_string(contact.iaruPoints), std::to_string(check.points),
+                        std::string(outcomeName(check.outcome)), reason,
+                        matched ? band.stations[check.otherStation].log.fileName : "",
+                        matched ? std::to_string(check.otherLine) : ""});
     }
     return out;
 }

@@ -10,6 +10,16 @@
 #include <vector>
 
 namespace velmoro::check {
+
+void PrintTo(const Copy& copy, std::ostream* out) {
+    *out << "copied " << copy.copied << " for " << copy.sent;
+}
+
+void PrintTo(const LogFacts& log, std::ostream* out) {
+    *out << log.call << " in " << log.file << " with " << log.unreadableLines
+         << " unreadable lines";
+}
+
 namespace {
 
 // A small 144 MHz contest worked out by hand. The stations stand in one column of subsquares,
@@ -438,6 +448,40 @@ TEST(Window, ATimeThatCannotBeReadIsNeverConfirmed) {
     EXPECT_EQ(a.outcome, Outcome::TimeMismatch);
     EXPECT_EQ(a.otherLine, 10u);
     EXPECT_FALSE(a.minutesApart.has_value());
+}
+
+// A log without PWWLo cannot tell a wrong locator, and a log with unreadable lines may have lost
+// the contact: both are facts of the finding.
+TEST(Findings, NameALogWithoutLocatorAndUnreadableLines) {
+    const std::vector<TestLog> logs{
+        {"a.edi",
+         "OK1AAA",
+         "JO50LL",
+         "",
+         "144",
+         "",
+         {"260704;1400;OK1BBB;1;59;001;59;007;;JO99XX;112;;;;",
+          "260704;1410;OK1CCC;1;59;002;59;002;;JO52LL;223;;;;"}},
+        {"b.edi",
+         "OK1BBB",
+         "",
+         "",
+         "144",
+         "",
+         {"260704;1400;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;"}},
+        {"c.edi", "OK1CCC", "JO52LL", "", "144", "", {"not a contact", "nor this"}},
+    };
+    const ContestCheck check = checkContest(readAll(logs));
+    const BandCheck& band = check.bands[0];
+    const Finding wrongNumber = findingOf(band, 0, 0);
+    EXPECT_EQ(wrongNumber.outcome, Outcome::WrongNumber);
+    EXPECT_EQ(wrongNumber.number, (Copy{"007", "001"}));
+    EXPECT_FALSE(wrongNumber.locator.has_value());
+    EXPECT_TRUE(wrongNumber.locatorUnchecked);
+    const Finding notInLog = findingOf(band, 0, 1);
+    EXPECT_EQ(notInLog.outcome, Outcome::NotInLog);
+    EXPECT_EQ(notInLog.workedLog, (LogFacts{"OK1CCC", "c.edi", 2}));
+    EXPECT_FALSE(notInLog.otherLog.has_value());
 }
 
 TEST(Scoring, OnlyConfirmedAndUncheckedKeepTheirPoints) {
