@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmoro::check {
@@ -198,6 +199,30 @@ TEST(RankingPage, IsSelfContainedWithOneEscapedTablePerSection) {
     EXPECT_EQ(occurrences(page, "src="), 0u);
     EXPECT_EQ(occurrences(page, "href="), 0u);
     EXPECT_TRUE(page.ends_with("</html>\n"));
+}
+
+// Names come from calls and bands, so they are made safe, and a name taken already, case aside,
+// gets a number: the page's and the rankings' names are given first.
+TEST(ReportFiles, NamesEveryReportOnceInTheOrderWritten) {
+    std::vector<ContestLog> logs;
+    for (const auto& [call, band] : {std::pair{"OK1AAA/P", "144 MHz"},
+                                     {"ok1aaa_p", "2m"},
+                                     {"../X", "144"},
+                                     {"ranking", "Band X"}}) {
+        logs.push_back(logOf(
+            "a.edi", {"[REG1TEST;1]", std::string("PCall=") + call, std::string("PBand=") + band}));
+    }
+    const ContestCheck check = checkContest(std::move(logs));
+    std::vector<std::string> names;
+    for (const ReportFile& file : reportFiles(check)) {
+        names.push_back(file.name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"_._X_144MHz.tsv", "OK1AAA_P_144MHz.tsv",
+                                               "OK1AAA_P_144MHz-2.tsv", "ranking_144MHz.tsv",
+                                               "RANKING_BANDX-2.tsv", "ranking_BANDX.tsv",
+                                               "ranking.html"}));
+    EXPECT_EQ(reportFolderName(""), "contest");
+    EXPECT_EQ(reportFolderName(".Sprint 2026/1"), "_Sprint_2026_1");
 }
 
 TEST(CheckSummary, CountsOutcomesPerBand) {
