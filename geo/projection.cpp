@@ -4,14 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/constants.h"
+
 namespace velmoro {
-
-namespace {
-
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
-constexpr double FULL_TURN_DEG = 360;
-
-}  // namespace
 
 GridPosition destination(GridPosition from, double angleDeg, double bearingDeg) {
     const double phi = from.latitude * RADIANS_PER_DEGREE;

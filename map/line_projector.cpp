@@ -7,14 +7,14 @@
 #include <numbers>
 #include <optional>
 
+#include "core/constants.h"
+
 namespace velmoro::map {
 
 namespace {
 
 using Vector = LineProjector::Vector;
 
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
-constexpr double FULL_TURN = 2 * std::numbers::pi;
 constexpr double LONGEST_STEP_PX = 2.5;    // projected edges longer than this follow the great circle
 constexpr double SHORTEST_STEP_PX = 0.25;  // a point closer than this to the last one adds nothing
 constexpr int DEEPEST_SPLIT = 12;          // halvings of one edge at most
@@ -155,7 +155,6 @@ double LineProjector::chordFromCentre(const Vector& point) const {
 }
 
 bool LineProjector::mayShow(const GeoBounds& bounds, bool ring) const {
-    constexpr double QUARTER_TURN_DEG = 90;
     if (bounds.south > bounds.north) {
         return false;
     }

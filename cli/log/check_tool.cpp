@@ -17,6 +17,7 @@
 #include "cli/units_option.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
+#include "core/constants.h"
 #include "logs/contest_check.h"
 #include "logs/contest_report.h"
 #include "logs/edi.h"
@@ -30,7 +31,6 @@ constexpr int EXIT_OK = 0;       // every log was read and every report written
 constexpr int EXIT_PROBLEM = 1;  // a log left out or with unreadable lines, or a failed write
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 constexpr long MOST_MINUTES = 24 * 60;  // a day: wider windows match nothing more in a contest
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::size_t EDI_SIGNATURE_BYTES = 4096;  // room for a BOM and blank lines before it
 constexpr std::string_view NAMELESS_CONTEST = "contest";  // the folder when no log has a TName
 constexpr mode_t NEW_FOLDER_MODE = 0777;                  // before the umask, as mkdir(1)

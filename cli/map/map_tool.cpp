@@ -11,6 +11,7 @@
 #include "cli/output.h"
 #include "cli/output_file.h"
 #include "cli/units_option.h"
+#include "core/constants.h"
 #include "core/text.h"
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
@@ -26,7 +27,6 @@ constexpr int EXIT_PROBLEM = 1;  // a target or log line left out, or the map no
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 constexpr int SMALLEST_SIZE = 200;
 constexpr int LARGEST_SIZE = 10000;
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 
 constexpr std::string_view USAGE =
     "Usage: velmoro-map --home LOCATOR [-o FILE] [--size PIXELS] [--range DISTANCE]\n"

@@ -4,6 +4,7 @@
 
 #include "cli/output.h"
 #include "cli/units_option.h"
+#include "core/constants.h"
 #include "core/locator.h"
 
 namespace velmoro::cli {
@@ -99,9 +100,6 @@ constexpr std::string_view HELP =
     "  $ velmoro-path --sun --date 2014-01-01 JN48QM JN61FV\n"
     "  07:15\t15:38\t06:38\t15:50\t15:50-16:14\n"
     "  $ velmoro-path --rotctl JN61FV JN45OL | rotctl -m 1 -\n";
-
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";  // as some editors start UTF-8 files
 
 bool isControlCharacter(char32_t c) {
     return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F);

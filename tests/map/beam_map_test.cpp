@@ -6,14 +6,13 @@
 
 #include <cmath>
 
+#include "core/constants.h"
 #include "core/locator.h"
 #include "core/path.h"
 #include "map/line_projector.h"
 
 namespace velmoro::map {
 namespace {
-
-constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180;
 
 MapRequest romeWith(std::vector<MapTarget> targets) {
     MapRequest request;
