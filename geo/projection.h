@@ -4,6 +4,7 @@
 
 #include "geo/geodesic.h"
 #include "geo/grid.h"
+#include "geo/unit_vector.h"
 
 namespace velmoro {
 
@@ -30,6 +31,10 @@ public:
     /// eastward part a sign (east for a longitude 180 degrees east of the centre, west for one
     /// 180 degrees west).
     PlanePoint forward(GridPosition position) const;
+    /// The same for a position given as its vector, as a line followed along great circles has
+    /// it: the angle from the centre by the sine and the cosine together, on the centre's own
+    /// east and north. The exact antipode comes out on the rim due east.
+    PlanePoint forward(const UnitVector& position) const;
     /// The position of a plane point up to the rim (radiusKm × pi from the centre).
     GridPosition inverse(PlanePoint point) const;
 
@@ -41,6 +46,10 @@ public:
     double rimKm() const;
 
     GridPosition centre() const { return centre_; }
+    /// The centre, and the directions east and north there, as vectors.
+    const UnitVector& centreVector() const { return centreVector_; }
+    const UnitVector& eastVector() const { return east_; }
+    const UnitVector& northVector() const { return north_; }
 
 private:
     /// Angular distance and bearing from the centre, radians.
@@ -50,6 +59,9 @@ private:
     double radiusKm_;
     double sinCentreLatitude_;
     double cosCentreLatitude_;
+    UnitVector centreVector_;
+    UnitVector east_;
+    UnitVector north_;
 };
 
 }  // namespace velmoro
