@@ -9,28 +9,16 @@ namespace velmoro {
 
 namespace {
 
-constexpr double ARC_PER_CHORD =
-    std::numbers::pi / 2;            // a great-circle arc over its chord, at most
-constexpr double CAP_MARGIN = 1e-6;  // radians: rounding in the bounds' test, kept on the safe side
+// Radians added to the bounds' test, so that rounding keeps it on the safe side.
+constexpr double CAP_MARGIN = 1e-6;
 
 }  // namespace
 
 SphericalCap::SphericalCap(const UnitVector& centre, double angle)
     : centre_(centre), angle_(angle), chord_(2 * std::sin(angle / 2)) {}
 
-int SphericalCap::cut(const UnitVector& a, double chordA, const UnitVector& b, double chordB,
-                      CapPiece (&pieces)[3]) const {
-    // A point of the arc is no nearer to the centre, nor farther, than an end by more than the
-    // arc's length, measured as chords: most edges are settled without solving for crossings.
-    const double reach = ARC_PER_CHORD * length(a - b);
-    if (chordA + chordB - reach >= 2 * chord_) {
-        pieces[0] = {a, b, false};
-        return 1;
-    }
-    if (chordA + chordB + reach < 2 * chord_) {
-        pieces[0] = {a, b, true};
-        return 1;
-    }
+int SphericalCap::cutAcross(const UnitVector& a, double chordA, const UnitVector& b,
+                            CapPiece (&pieces)[3]) const {
     UnitVector normal = cross(a, b);
     const double sine = length(normal);
     if (sine < DEGENERATE_LENGTH) {

@@ -2,6 +2,8 @@
 // to a distance. Pure arithmetic on unit vectors; the drawing is the map's.
 #pragma once
 
+#include <numbers>
+
 #include "geo/unit_vector.h"
 
 namespace velmoro {
@@ -36,7 +38,21 @@ public:
     /// each end's chordFromCentre: one, two or three pieces in order from `a`, each wholly inside
     /// or wholly beyond. Returns how many were written to `pieces`.
     int cut(const UnitVector& a, double chordA, const UnitVector& b, double chordB,
-            CapPiece (&pieces)[3]) const;
+            CapPiece (&pieces)[3]) const {
+        // A point of the arc is no nearer to the centre, nor farther, than an end by more than
+        // the arc's length, measured as chords: most edges are settled without solving for
+        // crossings, here, where the caller's loop can take them in.
+        const double reach = ARC_PER_CHORD * length(a - b);
+        if (chordA + chordB - reach >= 2 * chord_) {
+            pieces[0] = {a, b, false};
+            return 1;
+        }
+        if (chordA + chordB + reach < 2 * chord_) {
+            pieces[0] = {a, b, true};
+            return 1;
+        }
+        return cutAcross(a, chordA, b, pieces);
+    }
 
     /// Whether anything within `bounds` can reach the cap or, for a ring, wind round the point
     /// opposite its centre; when not, the line or ring can be passed over. Errs on the side of
@@ -48,6 +64,13 @@ public:
     double turnRoundCentre(const UnitVector& a, const UnitVector& b) const;
 
 private:
+    /// A great-circle arc is at most this many times its chord, reached at a half turn.
+    static constexpr double ARC_PER_CHORD = std::numbers::pi / 2;
+
+    /// cut() for an edge that may cross the rim.
+    int cutAcross(const UnitVector& a, double chordA, const UnitVector& b,
+                  CapPiece (&pieces)[3]) const;
+
     UnitVector centre_;
     double angle_;
     double chord_;

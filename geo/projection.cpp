@@ -58,18 +58,6 @@ PlanePoint AzimuthalEquidistant::forward(GridPosition position) const {
     return {rho * std::sin(bearing), rho * std::cos(bearing)};
 }
 
-PlanePoint AzimuthalEquidistant::forward(const UnitVector& position) const {
-    const double east = dot(position, east_);
-    const double north = dot(position, north_);
-    const double sine = std::hypot(east, north);
-    if (sine == 0) {
-        // The centre itself, or its antipode, where every bearing meets: on the rim due east.
-        return dot(position, centreVector_) > 0 ? PlanePoint{0, 0} : PlanePoint{rimKm(), 0};
-    }
-    const double perUnit = std::atan2(sine, dot(position, centreVector_)) * radiusKm_ / sine;
-    return {east * perUnit, north * perUnit};
-}
-
 GridPosition AzimuthalEquidistant::inverse(PlanePoint point) const {
     const double rho = std::hypot(point.x, point.y);
     const double angle = rho / radiusKm_;
