@@ -26,7 +26,7 @@ namespace {
 constexpr double DISK_RADIUS = 0.41;     // of the picture's size: room for the ring and title
 constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a little more room above
 constexpr int MINUTES_PER_HOUR = 60;
-constexpr double SQUARE_RANGE_KM = 3000;  // the grid's squares are readable out to this range
+constexpr double SQUARE_RANGE_KM = 3000;       // the grid's squares are readable out to this range
 constexpr double SIZE_UNITS_PER_RADIUS = 400;  // every size on the map is in these units
 constexpr double TARGET_POINT_RADIUS = 2.6;
 constexpr double HOME_MARK_RADIUS = 3.5;
@@ -59,8 +59,8 @@ GridPosition antipodeOf(GridPosition position) {
 
 /// A round step for range rings, in the map's unit: between three and eight rings out to the rim.
 double ringStep(double range) {
-    for (double step : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 2.5, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0,
-                        200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
+    for (double step : {0.1,  0.2,  0.25,  0.5,   1.0,   2.0,   2.5,    5.0,    10.0,   20.0,
+                        25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
         if (range / step <= 8) {
             return step;
         }
@@ -263,8 +263,9 @@ void paintCompassRing(QPainter& painter, const MapGeometry& geometry) {
             const QString text =
                 degrees % 90 == 0 ? cardinal[degrees / 90] : QString::number(degrees);
             const QPointF at = geometry.centre() + direction * (r + 26 * unit);
-            painter.drawText(QRectF(at - QPointF(24 * unit, 10 * unit), QSizeF(48 * unit, 20 * unit)),
-                             Qt::AlignCenter, text);
+            painter.drawText(
+                QRectF(at - QPointF(24 * unit, 10 * unit), QSizeF(48 * unit, 20 * unit)),
+                Qt::AlignCenter, text);
         }
     }
 }
@@ -470,20 +471,20 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
                         int labelsLeftOut) {
     const double unit = geometry.sizeUnit();
     const GridPosition home = request.home;
-    const QString coordinates =
-        QStringLiteral("%1° %2  %3° %4")
-            .arg(std::fabs(home.latitude), 0, 'f', 3)
-            .arg(home.latitude < 0 ? QLatin1Char('S') : QLatin1Char('N'))
-            .arg(std::fabs(home.longitude), 0, 'f', 3)
-            .arg(home.longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+    const QString coordinates = QStringLiteral("%1° %2  %3° %4")
+                                    .arg(std::fabs(home.latitude), 0, 'f', 3)
+                                    .arg(home.latitude < 0 ? QLatin1Char('S') : QLatin1Char('N'))
+                                    .arg(std::fabs(home.longitude), 0, 'f', 3)
+                                    .arg(home.longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
     painter.setPen(TARGET_INK);
     painter.setFont(fontOfSize(16 * unit, true));
     painter.drawText(QPointF(14 * unit, 26 * unit), request.homeLocator);
     painter.setFont(fontOfSize(11 * unit));
-    painter.drawText(QPointF(14 * unit, 44 * unit),
-                     coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
-                         distanceText(inUnit(geometry.rangeKm(), geometry.unit()), geometry.unit()) +
-                         leftOutNote(labelsLeftOut));
+    painter.drawText(
+        QPointF(14 * unit, 44 * unit),
+        coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
+            distanceText(inUnit(geometry.rangeKm(), geometry.unit()), geometry.unit()) +
+            leftOutNote(labelsLeftOut));
     if (request.greyline) {
         const UtcTime& moment = *request.greyline;
         painter.drawText(QPointF(14 * unit, 60 * unit),
@@ -572,7 +573,8 @@ MapGeometry::MapGeometry(const MapRequest& request)
     : projection_(request.home),
       centre_(request.size / 2.0, request.size * DISK_CENTRE_Y),
       radius_(request.size * DISK_RADIUS),
-      rangeKm_(request.rangeKm ? std::min(*request.rangeKm, projection_.rimKm()) : projection_.rimKm()),
+      rangeKm_(request.rangeKm ? std::min(*request.rangeKm, projection_.rimKm())
+                               : projection_.rimKm()),
       scale_(radius_ / rangeKm_),
       sizeUnit_(radius_ / SIZE_UNITS_PER_RADIUS),
       unit_(request.unit) {}

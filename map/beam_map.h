@@ -37,14 +37,14 @@ struct MapTarget {
 
 struct MapRequest {
     GridPosition home{};
-    QString homeLocator;             ///< for the title
-    int size = 1000;                 ///< width and height, logical pixels
-    std::optional<double> rangeKm;   ///< the rim's distance; none: out to the antipode
+    QString homeLocator;                          ///< for the title
+    int size = 1000;                              ///< width and height, logical pixels
+    std::optional<double> rangeKm;                ///< the rim's distance; none: out to the antipode
     DistanceUnit unit = DistanceUnit::Kilometre;  ///< of the rings, the scale bar and the title
-    bool grid = false;               ///< Maidenhead fields, and squares on short ranges
-    bool longPath = false;           ///< also the long paths, dashed
+    bool grid = false;      ///< Maidenhead fields, and squares on short ranges
+    bool longPath = false;  ///< also the long paths, dashed
     std::vector<MapTarget> targets;
-    std::optional<UtcTime> greyline; ///< the night side, twilight and terminator at that moment
+    std::optional<UtcTime> greyline;  ///< the night side, twilight and terminator at that moment
 };
 
 /// Where things fall on the picture, in logical pixels.
