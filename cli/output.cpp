@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/constants.h"
 #include "core/text.h"
 
 namespace velmoro::cli {
@@ -158,8 +159,7 @@ bool sameRegularFile(std::FILE* input, std::FILE* output) {
 }
 
 bool readWhole(std::FILE* in, std::string& text) {
-    constexpr std::size_t BLOCK_BYTES = 1 << 16;
-    char block[BLOCK_BYTES];
+    char block[READ_BLOCK_BYTES];
     while (const std::size_t got = std::fread(block, 1, sizeof block, in)) {
         text.append(block, got);
     }

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "core/constants.h"
 
 namespace velmoro {
 
 namespace {
 
-constexpr double KM_PER_DEGREE = 111.2;  // IARU Region 1 VHF/UHF contest rules
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
-constexpr double HUNDREDTHS_PER_KM = 100;  // contest logs print two decimals
+constexpr double KM_PER_DEGREE = 111.2;         // IARU Region 1 VHF/UHF contest rules
+constexpr double HUNDREDTHS_PER_KM = 100;       // contest logs print two decimals
 constexpr long LONGEST_HUNDREDTHS = 2'001'600;  // half a great circle, 180 degrees of arc
 // Ten micrometres, in hundredths of a kilometre, added before the cut. The arc from the cosine
 // comes out up to about 0.05 micrometres short of an exact distance (pairs on one meridian whose

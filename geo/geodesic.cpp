@@ -4,15 +4,14 @@
 
 #include <cmath>
 #include <limits>
-#include <numbers>
+
+#include "core/constants.h"
 
 namespace velmoro {
 
 namespace {
 
 constexpr double METRES_PER_KM = 1000;
-constexpr double FULL_TURN_DEG = 360;
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 
 }  // namespace
 
@@ -47,7 +46,7 @@ double longPathKm(GridPosition from, GridPosition to) {
                                     std::sin(phi1) * std::cos(phi2) * std::cos(lambda));
     const double x = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(lambda);
     const double shortArc = std::atan2(y, x);
-    return (2 * std::numbers::pi - shortArc) * MEAN_EARTH_RADIUS_KM;
+    return (FULL_TURN - shortArc) * MEAN_EARTH_RADIUS_KM;
 }
 
 }  // namespace velmoro

@@ -4,14 +4,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/constants.h"
+
 namespace velmoro {
-
-namespace {
-
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
-constexpr double FULL_TURN_DEG = 360;
-
-}  // namespace
 
 GridPosition destination(GridPosition from, double angleDeg, double bearingDeg) {
     const double phi = from.latitude * RADIANS_PER_DEGREE;
@@ -20,9 +15,8 @@ GridPosition destination(GridPosition from, double angleDeg, double bearingDeg) 
     const double sinLatitude =
         std::sin(phi) * std::cos(delta) + std::cos(phi) * std::sin(delta) * std::cos(theta);
     const double latitude = std::asin(std::clamp(sinLatitude, -1.0, 1.0));
-    const double longitude =
-        std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi),
-                   std::cos(delta) - std::sin(phi) * sinLatitude);
+    const double longitude = std::atan2(std::sin(theta) * std::sin(delta) * std::cos(phi),
+                                        std::cos(delta) - std::sin(phi) * sinLatitude);
     return {latitude / RADIANS_PER_DEGREE,
             std::remainder(from.longitude + longitude / RADIANS_PER_DEGREE, FULL_TURN_DEG)};
 }
@@ -35,7 +29,13 @@ AzimuthalEquidistant::AzimuthalEquidistant(GridPosition centre, double radiusKm)
     : centre_(centre),
       radiusKm_(radiusKm),
       sinCentreLatitude_(std::sin(centre.latitude * RADIANS_PER_DEGREE)),
-      cosCentreLatitude_(std::cos(centre.latitude * RADIANS_PER_DEGREE)) {}
+      cosCentreLatitude_(std::cos(centre.latitude * RADIANS_PER_DEGREE)),
+      centreVector_(unitVector(centre)) {
+    const double lambda = centre.longitude * RADIANS_PER_DEGREE;
+    east_ = {-std::sin(lambda), std::cos(lambda), 0};
+    north_ = {-sinCentreLatitude_ * std::cos(lambda), -sinCentreLatitude_ * std::sin(lambda),
+              cosCentreLatitude_};
+}
 
 void AzimuthalEquidistant::polar(GridPosition position, double& angle, double& bearing) const {
     const double phi = position.latitude * RADIANS_PER_DEGREE;
@@ -63,9 +63,10 @@ GridPosition AzimuthalEquidistant::inverse(PlanePoint point) const {
     const double angle = rho / radiusKm_;
     const double sinAngle = std::sin(angle);
     const double cosAngle = std::cos(angle);
-    const double latitude = std::asin(std::clamp(
-        cosAngle * sinCentreLatitude_ + (rho > 0 ? point.y * sinAngle * cosCentreLatitude_ / rho : 0),
-        -1.0, 1.0));
+    const double latitude =
+        std::asin(std::clamp(cosAngle * sinCentreLatitude_ +
+                                 (rho > 0 ? point.y * sinAngle * cosCentreLatitude_ / rho : 0),
+                             -1.0, 1.0));
     const double longitude =
         std::atan2(point.x * sinAngle,
                    rho * cosCentreLatitude_ * cosAngle - point.y * sinCentreLatitude_ * sinAngle);

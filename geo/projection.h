@@ -2,8 +2,11 @@
 // great circle, its direction the initial bearing and its length the distance.
 #pragma once
 
+#include <cmath>
+
 #include "geo/geodesic.h"
 #include "geo/grid.h"
+#include "geo/unit_vector.h"
 
 namespace velmoro {
 
@@ -30,6 +33,20 @@ public:
     /// eastward part a sign (east for a longitude 180 degrees east of the centre, west for one
     /// 180 degrees west).
     PlanePoint forward(GridPosition position) const;
+    /// The same for a position given as its vector, as a line followed along great circles has
+    /// it: the angle from the centre by the sine and the cosine together, on the centre's own
+    /// east and north. The exact antipode comes out on the rim due east.
+    PlanePoint forward(const UnitVector& position) const {
+        const double east = dot(position, east_);
+        const double north = dot(position, north_);
+        const double sine = std::hypot(east, north);
+        if (sine == 0) {
+            // The centre itself, or its antipode, where every bearing meets: on the rim due east.
+            return dot(position, centreVector_) > 0 ? PlanePoint{0, 0} : PlanePoint{rimKm(), 0};
+        }
+        const double perUnit = std::atan2(sine, dot(position, centreVector_)) * radiusKm_ / sine;
+        return {east * perUnit, north * perUnit};
+    }
     /// The position of a plane point up to the rim (radiusKm × pi from the centre).
     GridPosition inverse(PlanePoint point) const;
 
@@ -41,6 +58,10 @@ public:
     double rimKm() const;
 
     GridPosition centre() const { return centre_; }
+    /// The centre, and the directions east and north there, as vectors.
+    const UnitVector& centreVector() const { return centreVector_; }
+    const UnitVector& eastVector() const { return east_; }
+    const UnitVector& northVector() const { return north_; }
 
 private:
     /// Angular distance and bearing from the centre, radians.
@@ -50,6 +71,9 @@ private:
     double radiusKm_;
     double sinCentreLatitude_;
     double cosCentreLatitude_;
+    UnitVector centreVector_;
+    UnitVector east_;
+    UnitVector north_;
 };
 
 }  // namespace velmoro

@@ -11,6 +11,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/constants.h"
+
 namespace velmoro {
 
 namespace {
@@ -59,7 +61,6 @@ double dayStart(const CivilDate& date) {
     return julianDay({date, 0, 0});
 }
 
-constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180;
 constexpr int SAMPLES_PER_DAY = MINUTES_PER_DAY / SAMPLE_MINUTES + 1;
 // The quick estimate of sin(altitude) differs from libnova's own by rounding alone, far below
 // this; within it of a boundary, libnova decides.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "core/constants.h"
+
 namespace velmoro::adif {
 
 namespace {
@@ -81,7 +83,6 @@ std::string describe(const Malformed& malformed) {
 }
 
 std::optional<std::size_t> firstContentOffset(std::string_view firstBytes) {
-    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     std::size_t i = 0;
     if (firstBytes.starts_with(BYTE_ORDER_MARK)) {
         i = BYTE_ORDER_MARK.size();

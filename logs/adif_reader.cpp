@@ -6,11 +6,12 @@
 #include <memory>
 #include <utility>
 
+#include "core/constants.h"
+
 namespace velmoro::adif {
 
 namespace {
 
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::size_t MOST_LENGTH_DIGITS = 9;  // a field of up to a gigabyte less one byte
 constexpr std::string_view END_OF_RECORD = "EOR";
 constexpr std::string_view END_OF_HEADER = "EOH";

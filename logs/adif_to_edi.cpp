@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 
+#include "core/constants.h"
 #include "logs/log_text.h"
 
 namespace velmoro::convert {
@@ -334,7 +335,6 @@ std::optional<std::string_view> HeaderFile::value(std::string_view key) const {
 }
 
 HeaderFile readHeaderFile(std::string_view text) {
-    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
     if (text.starts_with(BYTE_ORDER_MARK)) {
         text.remove_prefix(BYTE_ORDER_MARK.size());
     }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "core/constants.h"
 #include "logs/log_text.h"
 
 namespace velmoro::edi {
@@ -17,8 +18,6 @@ constexpr std::string_view CLAIMED_BEST_DX = "CODXC";
 constexpr std::string_view CLAIMED_TOTAL_SCORE = "CToSc";
 constexpr std::string_view CONTACTS_SECTION = "QSORecords";
 constexpr std::string_view FIRST_SECTION = "[REG1TEST";
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::string_view TOO_LONG = "longer than 1 MiB";
 static_assert(MAX_LINE_BYTES == 1 << 20, "the messages say 1 MiB");
 

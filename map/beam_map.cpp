@@ -12,11 +12,10 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <numbers>
 #include <set>
-#include <span>
 #include <tuple>
 
+#include "core/constants.h"
 #include "map/line_projector.h"
 #include "map/world_data.h"
 
@@ -24,18 +23,16 @@ namespace velmoro::map {
 
 namespace {
 
-constexpr double RADIANS_PER_DEGREE = std::numbers::pi / 180;
 constexpr double DISK_RADIUS = 0.41;     // of the picture's size: room for the ring and title
 constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a little more room above
 constexpr int MINUTES_PER_HOUR = 60;
-constexpr double SQUARE_RANGE_KM = 3000;  // the grid's squares are readable out to this range
-// Sizes in units of a four-hundredth of the disc's radius, as every size on the map.
+constexpr double SQUARE_RANGE_KM = 3000;       // the grid's squares are readable out to this range
+constexpr double SIZE_UNITS_PER_RADIUS = 400;  // every size on the map is in these units
 constexpr double TARGET_POINT_RADIUS = 2.6;
 constexpr double HOME_MARK_RADIUS = 3.5;
 constexpr double RIM_CLEARANCE = 2.5;  // a text keeps this far inside the rim, clear of its stroke
 constexpr double LABEL_GAP = 2.5;      // between a target's point and its label
 constexpr double TEXT_PADDING = 1;     // around a text's box, so neighbours do not touch
-constexpr double PLACE_CELL_PX = 32;   // cells of the index of taken boxes
 
 // Colours: the dial's blue for the compass, the needle's pure red for the paths.
 const QColor OCEAN = OCEAN_COLOUR;
@@ -62,8 +59,8 @@ GridPosition antipodeOf(GridPosition position) {
 
 /// A round step for range rings, in the map's unit: between three and eight rings out to the rim.
 double ringStep(double range) {
-    for (double step : {0.1, 0.2, 0.25, 0.5, 1.0, 2.0, 2.5, 5.0, 10.0, 20.0, 25.0, 50.0, 100.0,
-                        200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
+    for (double step : {0.1,  0.2,  0.25,  0.5,   1.0,   2.0,   2.5,    5.0,    10.0,   20.0,
+                        25.0, 50.0, 100.0, 200.0, 250.0, 500.0, 1000.0, 2000.0, 2500.0, 5000.0}) {
         if (range / step <= 8) {
             return step;
         }
@@ -187,7 +184,6 @@ GeoLine smallCircle(GridPosition centre, double angleDeg) {
 /// each from its boundary's points in the projection, and the terminator as a line.
 void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector,
                    GridPosition sun) {
-    constexpr double QUARTER_TURN_DEG = 90;
     const GridPosition antisolar = antipodeOf(sun);
     const GridPosition mapAntipode = antipodeOf(geometry.projection().centre());
     const auto cap = [&](double sunAltitudeDeg) {
@@ -206,14 +202,14 @@ void paintGreyline(QPainter& painter, const MapGeometry& geometry, const LinePro
     QPainterPath terminator;
     projector.project(smallCircle(antisolar, QUARTER_TURN_DEG + SUNRISE_ALTITUDE_DEG), terminator,
                       false);
-    painter.strokePath(terminator, QPen(TERMINATOR_COLOUR, 1.2 * geometry.radius() / 400));
+    painter.strokePath(terminator, QPen(TERMINATOR_COLOUR, 1.2 * geometry.sizeUnit()));
 }
 
 void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, GridPosition sun) {
     if (geometry.projection().distanceKm(sun) > geometry.rangeKm()) {
         return;
     }
-    const double unit = geometry.radius() / 400;
+    const double unit = geometry.sizeUnit();
     const QPointF at = geometry.toPicture(sun);
     painter.setPen(QPen(TERMINATOR_COLOUR, 1.2 * unit));
     for (int ray = 0; ray < 8; ++ray) {
@@ -249,7 +245,7 @@ void paintGridNames(QPainter& painter, const MapLabels& labels) {
 
 void paintCompassRing(QPainter& painter, const MapGeometry& geometry) {
     const double r = geometry.radius();
-    const double unit = r / 400;
+    const double unit = geometry.sizeUnit();
     painter.setPen(QPen(DIAL_BLUE, 2 * unit));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(geometry.centre(), r, r);
@@ -267,73 +263,12 @@ void paintCompassRing(QPainter& painter, const MapGeometry& geometry) {
             const QString text =
                 degrees % 90 == 0 ? cardinal[degrees / 90] : QString::number(degrees);
             const QPointF at = geometry.centre() + direction * (r + 26 * unit);
-            painter.drawText(QRectF(at - QPointF(24 * unit, 10 * unit), QSizeF(48 * unit, 20 * unit)),
-                             Qt::AlignCenter, text);
+            painter.drawText(
+                QRectF(at - QPointF(24 * unit, 10 * unit), QSizeF(48 * unit, 20 * unit)),
+                Qt::AlignCenter, text);
         }
     }
 }
-
-// A place and the eight around it, as steps of a box's size: the corners before the sides.
-constexpr std::array<std::array<int, 2>, 9> AROUND{
-    {{0, 0}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}}};
-
-/// The boxes texts and points already take, and whether a new box is free: inside the disc,
-/// clear of the rim's stroke, and over nothing taken. Boxes are indexed by the cells of a coarse
-/// grid they cover, so that a log of thousands of targets is laid out quickly.
-class TakenSpace {
-public:
-    TakenSpace(const MapGeometry& geometry, int size)
-        : centre_(geometry.centre()),
-          freeRadius_(geometry.radius() - RIM_CLEARANCE * geometry.radius() / 400),
-          cellsPerSide_(std::max(1, static_cast<int>(std::ceil(size / PLACE_CELL_PX)))),
-          cells_(static_cast<std::size_t>(cellsPerSide_) * cellsPerSide_) {}
-
-    bool insideDisc(const QRectF& box) const {
-        for (const QPointF& corner :
-             {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-            if (distance(corner, centre_) > freeRadius_) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool isFree(const QRectF& box) const {
-        if (!insideDisc(box)) {
-            return false;
-        }
-        bool free = true;
-        forCells(box, [&](std::vector<QRectF>& cell) {
-            for (const QRectF& taken : cell) {
-                free = free && !taken.intersects(box);
-            }
-        });
-        return free;
-    }
-
-    void take(const QRectF& box) {
-        forCells(box, [&](std::vector<QRectF>& cell) { cell.push_back(box); });
-    }
-
-private:
-    template <typename Visit>
-    void forCells(const QRectF& box, Visit visit) const {
-        const auto cell = [&](double at) {
-            return std::clamp(static_cast<int>(std::floor(at / PLACE_CELL_PX)), 0,
-                              cellsPerSide_ - 1);
-        };
-        for (int row = cell(box.top()); row <= cell(box.bottom()); ++row) {
-            for (int column = cell(box.left()); column <= cell(box.right()); ++column) {
-                visit(cells_[static_cast<std::size_t>(row) * cellsPerSide_ + column]);
-            }
-        }
-    }
-
-    QPointF centre_;
-    double freeRadius_;
-    int cellsPerSide_;
-    mutable std::vector<std::vector<QRectF>> cells_;
-};
 
 /// A text's box of its measured size, centred on a point.
 PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double padding) {
@@ -344,8 +279,8 @@ PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double
 }
 
 /// The range rings' distances, just above each ring on the way north.
-void layOutRingLabels(const MapGeometry& geometry, MapLabels& labels, TakenSpace& space) {
-    const double unit = geometry.radius() / 400;
+void addRingLabels(const MapGeometry& geometry, LabelScene& scene) {
+    const double unit = geometry.sizeUnit();
     const QFont font = fontOfSize(9 * unit);
     const QFontMetricsF metrics(font);
     for (const double distance : ringDistances(geometry)) {
@@ -354,50 +289,14 @@ void layOutRingLabels(const MapGeometry& geometry, MapLabels& labels, TakenSpace
         const QSizeF size(metrics.horizontalAdvance(text), metrics.height());
         const QPointF topLeft =
             geometry.centre() + QPointF(3 * unit, -r - 2 * unit - size.height());
-        labels.rings.push_back({text, QRectF(topLeft, size), font});
-        space.take(labels.rings.back().box);
-    }
-}
-
-/// Whether a box on the picture lies wholly within a grid cell of the Earth, by the positions of
-/// its corners.
-bool boxWithinCell(const MapGeometry& geometry, const QRectF& box, double south, double west,
-                   double height, double width) {
-    for (const QPointF& corner :
-         {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()}) {
-        const PlanePoint plane{(corner.x() - geometry.centre().x()) / geometry.scale(),
-                               (geometry.centre().y() - corner.y()) / geometry.scale()};
-        const GridPosition at = geometry.projection().inverse(plane);
-        const double east = std::remainder(at.longitude - west - width / 2, 360.0) + width / 2;
-        if (at.latitude < south || at.latitude > south + height || east < 0 || east > width) {
-            return false;
-        }
-    }
-    return true;
-}
-
-/// A cell's name at its place or, where that is taken (by the station's own mark), beside it;
-/// only where the name fits inside the cell.
-void placeGridName(const MapGeometry& geometry, const PlacedText& text, double south, double west,
-                   double height, double width, MapLabels& labels, TakenSpace& space) {
-    for (double step : {0.6, 1.2}) {
-        for (const auto& [dx, dy] : AROUND) {
-            const QRectF box =
-                text.box.translated(dx * step * text.box.width(), dy * step * text.box.height());
-            if (space.isFree(box) && boxWithinCell(geometry, box, south, west, height, width)) {
-                space.take(box);
-                labels.grid.push_back({text.text, box, text.font});
-                return;
-            }
-        }
+        scene.fixed.push_back({text, QRectF(topLeft, size), font});
     }
 }
 
 /// The grid's names: each field's two letters at its centre, where the centre is in range; where
-/// squares are drawn, each square's four characters in the middle of the part of it in view. A
-/// name is left out where it does not fit inside its cell.
-void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace& space) {
-    const double unit = geometry.radius() / 400;
+/// squares are drawn, each square's four characters in the middle of the part of it in view.
+void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
+    const double unit = geometry.sizeUnit();
     const AzimuthalEquidistant& projection = geometry.projection();
     const bool squares = geometry.rangeKm() <= SQUARE_RANGE_KM;
     const QFont fieldFont = squares ? fontOfSize(11 * unit, true) : fontOfSize(9 * unit);
@@ -408,10 +307,9 @@ void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace&
                 continue;
             }
             const QString name = QString(QChar('A' + east)) + QChar('A' + north);
-            const PlacedText text =
-                textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit);
-            placeGridName(geometry, text, centre.latitude - 5, centre.longitude - 10, 10, 20,
-                          labels, space);
+            scene.cells.push_back(
+                {textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit),
+                 centre.latitude - 5, centre.longitude - 10, 10, 20});
         }
     }
     if (!squares) {
@@ -473,38 +371,29 @@ void layOutGridNames(const MapGeometry& geometry, MapLabels& labels, TakenSpace&
         const int row = index % ROWS;
         const QString name = QString(QChar('A' + column / 10)) + QChar('A' + row / 10) +
                              QChar('0' + column % 10) + QChar('0' + row % 10);
-        const PlacedText text =
-            textAt(name, squareFont, sighting.sum / sighting.count, TEXT_PADDING * unit);
-        placeGridName(geometry, text, -90.0 + row, -180.0 + 2 * column, 1, 2, labels, space);
+        scene.cells.push_back(
+            {textAt(name, squareFont, sighting.sum / sighting.count, TEXT_PADDING * unit),
+             -90.0 + row, -180.0 + 2 * column, 1, 2});
     }
 }
 
-/// Each target's label at the first free place around its point: the four corners first, then
-/// the sides, each a little farther out if all are taken.
-void layOutTargetLabels(const MapRequest& request, const MapGeometry& geometry, MapLabels& labels,
-                        TakenSpace& space) {
-    const double unit = geometry.radius() / 400;
-    std::vector<QPointF> points;
-    for (const MapTarget& target : request.targets) {
-        if (geometry.projection().distanceKm(target.position) <= geometry.rangeKm()) {
-            points.push_back(geometry.toPicture(target.position));
-            const QPointF corner(TARGET_POINT_RADIUS * unit, TARGET_POINT_RADIUS * unit);
-            space.take(QRectF(points.back() - corner, points.back() + corner));
-        } else {
-            points.push_back(QPointF(qQNaN(), qQNaN()));
-        }
-    }
-
-    constexpr std::array<double, 3> REACHES{1, 2.5, 4.5};
+/// Each target in range: its point's mark, which no text covers, and its label.
+void addTargetLabels(const MapRequest& request, const MapGeometry& geometry, LabelScene& scene) {
+    const double unit = geometry.sizeUnit();
     const QFont font = fontOfSize(9 * unit);
     const QFontMetricsF metrics(font);
     std::set<std::tuple<QString, double, double>> shown;
-    for (std::size_t i = 0; i < request.targets.size(); ++i) {
-        const QPointF at = points[i];
-        if (std::isnan(at.x()) || request.targets[i].label.isEmpty()) {
+    for (const MapTarget& target : request.targets) {
+        if (geometry.projection().distanceKm(target.position) > geometry.rangeKm()) {
             continue;
         }
-        const QString text = shownLabel(request.targets[i].label);
+        const QPointF at = geometry.toPicture(target.position);
+        const QPointF corner(TARGET_POINT_RADIUS * unit, TARGET_POINT_RADIUS * unit);
+        scene.taken.push_back(QRectF(at - corner, at + corner));
+        if (target.label.isEmpty()) {
+            continue;
+        }
+        const QString text = shownLabel(target.label);
         // The same station at the same place, as a log holds it once for each contact, is
         // labelled once.
         if (!shown.insert({text, at.x(), at.y()}).second) {
@@ -512,33 +401,7 @@ void layOutTargetLabels(const MapRequest& request, const MapGeometry& geometry, 
         }
         const QSizeF size(metrics.horizontalAdvance(text) + 2 * TEXT_PADDING * unit,
                           metrics.height() + 2 * TEXT_PADDING * unit);
-        bool placed = false;
-        for (double reach : REACHES) {
-            const double gap = (TARGET_POINT_RADIUS + LABEL_GAP * reach) * unit;
-            for (const auto& [dx, dy] : std::span(AROUND).subspan(1)) {
-                const QPointF corner(at.x() + dx * gap +
-                                         (dx > 0   ? 0
-                                          : dx < 0 ? -size.width()
-                                                   : -size.width() / 2),
-                                     at.y() + dy * gap +
-                                         (dy > 0   ? 0
-                                          : dy < 0 ? -size.height()
-                                                   : -size.height() / 2));
-                const QRectF box(corner, size);
-                if (space.isFree(box)) {
-                    space.take(box);
-                    labels.targets.push_back({text, box, font});
-                    placed = true;
-                    break;
-                }
-            }
-            if (placed) {
-                break;
-            }
-        }
-        if (!placed) {
-            ++labels.targetsLeftOut;
-        }
+        scene.points.push_back({text, font, size, at});
     }
 }
 
@@ -552,7 +415,7 @@ QString leftOutNote(int count) {
 }
 
 void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
-    const double unit = geometry.radius() / 400;
+    const double unit = geometry.sizeUnit();
     const AzimuthalEquidistant& projection = geometry.projection();
     const bool wholeGlobe = geometry.rangeKm() >= projection.rimKm();
     QPen path(NEEDLE_RED, 1.2 * unit);
@@ -587,7 +450,7 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapReque
 /// The targets' points and labels.
 void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapRequest& request,
                       const MapLabels& labels) {
-    const double unit = geometry.radius() / 400;
+    const double unit = geometry.sizeUnit();
     painter.setPen(Qt::NoPen);
     painter.setBrush(TARGET_INK);
     for (const MapTarget& target : request.targets) {
@@ -606,22 +469,22 @@ void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapR
 
 void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const MapRequest& request,
                         int labelsLeftOut) {
-    const double unit = geometry.radius() / 400;
+    const double unit = geometry.sizeUnit();
     const GridPosition home = request.home;
-    const QString coordinates =
-        QStringLiteral("%1° %2  %3° %4")
-            .arg(std::fabs(home.latitude), 0, 'f', 3)
-            .arg(home.latitude < 0 ? QLatin1Char('S') : QLatin1Char('N'))
-            .arg(std::fabs(home.longitude), 0, 'f', 3)
-            .arg(home.longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
+    const QString coordinates = QStringLiteral("%1° %2  %3° %4")
+                                    .arg(std::fabs(home.latitude), 0, 'f', 3)
+                                    .arg(home.latitude < 0 ? QLatin1Char('S') : QLatin1Char('N'))
+                                    .arg(std::fabs(home.longitude), 0, 'f', 3)
+                                    .arg(home.longitude < 0 ? QLatin1Char('W') : QLatin1Char('E'));
     painter.setPen(TARGET_INK);
     painter.setFont(fontOfSize(16 * unit, true));
     painter.drawText(QPointF(14 * unit, 26 * unit), request.homeLocator);
     painter.setFont(fontOfSize(11 * unit));
-    painter.drawText(QPointF(14 * unit, 44 * unit),
-                     coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
-                         distanceText(inUnit(geometry.rangeKm(), geometry.unit()), geometry.unit()) +
-                         leftOutNote(labelsLeftOut));
+    painter.drawText(
+        QPointF(14 * unit, 44 * unit),
+        coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
+            distanceText(inUnit(geometry.rangeKm(), geometry.unit()), geometry.unit()) +
+            leftOutNote(labelsLeftOut));
     if (request.greyline) {
         const UtcTime& moment = *request.greyline;
         painter.drawText(QPointF(14 * unit, 60 * unit),
@@ -657,18 +520,28 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
 }  // namespace
 
 MapLabels layOutLabels(const MapRequest& request, const MapGeometry& geometry) {
-    MapLabels labels;
-    TakenSpace space(geometry, request.size);
-    const double unit = geometry.radius() / 400;
+    const double unit = geometry.sizeUnit();
+    LabelScene scene;
+    scene.discCentre = geometry.centre();
+    scene.freeRadius = geometry.radius() - RIM_CLEARANCE * unit;
+    scene.pictureSize = request.size;
+    scene.unit = unit;
+    scene.markRadius = TARGET_POINT_RADIUS;
+    scene.labelGap = LABEL_GAP;
     const QPointF home(HOME_MARK_RADIUS * unit, HOME_MARK_RADIUS * unit);
-    space.take(QRectF(geometry.centre() - home, geometry.centre() + home));
-    layOutRingLabels(geometry, labels, space);
+    scene.taken.push_back(QRectF(geometry.centre() - home, geometry.centre() + home));
+    addRingLabels(geometry, scene);
     // The targets' labels come before the grid's names, which fill the room they leave.
-    layOutTargetLabels(request, geometry, labels, space);
+    addTargetLabels(request, geometry, scene);
     if (request.grid) {
-        layOutGridNames(geometry, labels, space);
+        addGridNames(geometry, scene);
     }
-    return labels;
+    scene.positionAt = [&geometry](QPointF point) {
+        return geometry.projection().inverse(
+            {(point.x() - geometry.centre().x()) / geometry.scale(),
+             (geometry.centre().y() - point.y()) / geometry.scale()});
+    };
+    return placeLabels(scene);
 }
 
 QString shownLabel(const QString& label) {
@@ -700,8 +573,10 @@ MapGeometry::MapGeometry(const MapRequest& request)
     : projection_(request.home),
       centre_(request.size / 2.0, request.size * DISK_CENTRE_Y),
       radius_(request.size * DISK_RADIUS),
-      rangeKm_(request.rangeKm ? std::min(*request.rangeKm, projection_.rimKm()) : projection_.rimKm()),
+      rangeKm_(request.rangeKm ? std::min(*request.rangeKm, projection_.rimKm())
+                               : projection_.rimKm()),
       scale_(radius_ / rangeKm_),
+      sizeUnit_(radius_ / SIZE_UNITS_PER_RADIUS),
       unit_(request.unit) {}
 
 QPointF MapGeometry::toPicture(PlanePoint point) const {
@@ -750,7 +625,7 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
     painter.setClipping(false);
     paintTargets(painter, geometry, request);
     painter.setClipping(true);
-    const double unit = geometry.radius() / 400;
+    const double unit = geometry.sizeUnit();
     painter.setPen(QPen(DIAL_BLUE, 1.5 * unit));
     painter.setBrush(Qt::white);
     painter.drawEllipse(geometry.centre(), HOME_MARK_RADIUS * unit, HOME_MARK_RADIUS * unit);

@@ -18,6 +18,7 @@
 #include "core/distance_unit.h"
 #include "geo/projection.h"
 #include "geo/sun.h"
+#include "map/label_placement.h"
 
 class QPainter;
 
@@ -36,14 +37,14 @@ struct MapTarget {
 
 struct MapRequest {
     GridPosition home{};
-    QString homeLocator;             ///< for the title
-    int size = 1000;                 ///< width and height, logical pixels
-    std::optional<double> rangeKm;   ///< the rim's distance; none: out to the antipode
+    QString homeLocator;                          ///< for the title
+    int size = 1000;                              ///< width and height, logical pixels
+    std::optional<double> rangeKm;                ///< the rim's distance; none: out to the antipode
     DistanceUnit unit = DistanceUnit::Kilometre;  ///< of the rings, the scale bar and the title
-    bool grid = false;               ///< Maidenhead fields, and squares on short ranges
-    bool longPath = false;           ///< also the long paths, dashed
+    bool grid = false;      ///< Maidenhead fields, and squares on short ranges
+    bool longPath = false;  ///< also the long paths, dashed
     std::vector<MapTarget> targets;
-    std::optional<UtcTime> greyline; ///< the night side, twilight and terminator at that moment
+    std::optional<UtcTime> greyline;  ///< the night side, twilight and terminator at that moment
 };
 
 /// Where things fall on the picture, in logical pixels.
@@ -56,6 +57,9 @@ public:
     double radius() const { return radius_; }
     /// Logical pixels per kilometre.
     double scale() const { return scale_; }
+    /// The size every line width, mark, gap and font on the map is a multiple of, logical pixels:
+    /// a four-hundredth of the disk's radius, so that the whole drawing grows with the picture.
+    double sizeUnit() const { return sizeUnit_; }
     double rangeKm() const { return rangeKm_; }
     /// The unit the map shows its distances in.
     DistanceUnit unit() const { return unit_; }
@@ -72,23 +76,8 @@ private:
     double radius_;
     double rangeKm_;
     double scale_;
+    double sizeUnit_;
     DistanceUnit unit_;
-};
-
-/// A text on the map, drawn centred in its box, logical pixels.
-struct PlacedText {
-    QString text;
-    QRectF box;
-    QFont font;
-};
-
-/// Where the map's texts fall: every one inside the disc, clear of the compass ring, and no
-/// target label over another text or another target's point.
-struct MapLabels {
-    std::vector<PlacedText> grid;     ///< field names; square names where squares are drawn
-    std::vector<PlacedText> rings;    ///< the range rings' distances
-    std::vector<PlacedText> targets;  ///< a target's label beside its point, a label once per point
-    int targetsLeftOut = 0;           ///< labels of targets in range that found no free place
 };
 
 /// Lays out the map's texts. A target's label is tried at places around its point, nearest

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QPointF>
 
+#include "geo/cap_clip.h"
+#include "geo/projection.h"
 #include "map/beam_map.h"
 #include "map/world_data.h"
 
@@ -39,29 +41,21 @@ public:
     /// Adds a circle that covers the whole map's disk: the side of a ring around the antipode.
     void addWholeDisk(QPainterPath& area) const;
 
-    struct Vector {
-        double x, y, z;
-    };
-
 private:
     class Trace;
 
-    QPointF toPicture(const Vector& point) const;
-    double chordFromCentre(const Vector& point) const;
+    QPointF toPicture(const UnitVector& point) const;
     template <typename Piece>
-    void split(const Vector& a, double chordA, const Vector& b, double chordB, Piece piece) const;
-    void follow(const Vector& a, QPointF pa, const Vector& b, QPointF pb, Trace& trace,
+    void cut(const UnitVector& a, double chordA, const UnitVector& b, double chordB,
+             Piece piece) const;
+    void follow(const UnitVector& a, QPointF pa, const UnitVector& b, QPointF pb, Trace& trace,
                 int depth) const;
-    double turnRoundCentre(const Vector& a, const Vector& b) const;
 
     const MapGeometry& geometry_;
-    Vector centre_;
-    Vector east_;
-    Vector north_;
     double pixelsPerRadian_;
-    double clipAngle_;
-    double clipChord_;
-    double clipRadius_;  ///< of the clip circle, logical pixels
+    AzimuthalEquidistant inPixels_;  ///< the map's projection, on a sphere of a pixel a radian
+    double clipRadius_;              ///< of the clip circle, logical pixels
+    SphericalCap clip_;
 };
 
 }  // namespace velmoro::map

@@ -4,19 +4,13 @@
 
 #include <vector>
 
+#include "geo/cap_clip.h"
 #include "geo/grid.h"
 
 namespace velmoro::map {
 
 /// A line of positions, degrees.
 using GeoLine = std::vector<GridPosition>;
-
-/// Where a line lies, degrees: enough to pass over what lies far from the map without looking at
-/// each of its points. A line that crosses the antimeridian spans every longitude.
-struct GeoBounds {
-    double south, north, west, east;
-    double longestEdgeDeg;  ///< no edge is longer than this on the sphere
-};
 
 struct WorldData {
     /// Each polygon's rings: the first its outline, the rest its holes (lakes, inland seas). The

@@ -13,6 +13,7 @@
 #include "cli/log/log_files.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
+#include "core/constants.h"
 #include "logs/contest_check.h"
 #include "logs/contest_report.h"
 #include "logs/edi.h"

@@ -9,12 +9,12 @@
 #include <utility>
 
 #include "logs/log_text.h"
+#include "core/constants.h"
 
 namespace velmoro::cli {
 
 namespace {
 
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 
 }  // namespace
 

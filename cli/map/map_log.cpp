@@ -8,12 +8,12 @@
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
 #include "logs/log_text.h"
+#include "core/constants.h"
 
 namespace velmoro::cli {
 
 namespace {
 
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 
 QString labelOf(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();

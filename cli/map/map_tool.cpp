@@ -10,6 +10,7 @@
 #include "cli/output.h"
 #include "cli/output_file.h"
 #include "cli/units_option.h"
+#include "core/constants.h"
 #include "core/text.h"
 #include "map/beam_map.h"
 

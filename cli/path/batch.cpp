@@ -3,13 +3,12 @@
 #include <vector>
 
 #include "core/locator.h"
+#include "core/constants.h"
 
 namespace velmoro::cli {
 
 namespace {
 
-constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
-constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";  // as some editors start UTF-8 files
 
 bool isControlCharacter(char32_t c) {
     return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F);

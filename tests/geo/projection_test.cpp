@@ -83,6 +83,28 @@ TEST_P(AgainstProj, ProjectsAsProjDoes) {
     }
 }
 
+// The map follows its lines as vectors of the unit sphere and projects them by the vector form;
+// it must put every point where PROJ does, as the form from latitude and longitude does.
+TEST_P(AgainstProj, VectorFormProjectsAsProjDoesAndAsThePositionForm) {
+    if (!projInstalled()) {
+        GTEST_SKIP() << "proj (Debian's proj-bin) is not installed";
+    }
+    const GridPosition centre = GetParam();
+    const auto proj = projWith(centre);
+    ASSERT_EQ(proj.size(), POINTS.size());
+    const AzimuthalEquidistant projection(centre);
+    for (std::size_t i = 0; i < POINTS.size(); ++i) {
+        const PlanePoint ours = projection.forward(unitVector(POINTS[i]));
+        const PlanePoint fromPosition = projection.forward(POINTS[i]);
+        EXPECT_LT(std::hypot(ours.x - fromPosition.x, ours.y - fromPosition.y), 1e-6)
+            << POINTS[i].latitude << ", " << POINTS[i].longitude;
+        if (proj[i]) {
+            EXPECT_LT(std::hypot(ours.x - proj[i]->x, ours.y - proj[i]->y), 0.001)
+                << POINTS[i].latitude << ", " << POINTS[i].longitude;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Centres, AgainstProj,
                          ::testing::Values(GridPosition{41.895833333333336, 12.458333333333334},
                                            GridPosition{-33.8688, 151.2093},

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "core/constants.h"
 #include "core/locator.h"
 #include "core/path.h"
 #include "map/line_projector.h"
@@ -24,8 +25,6 @@ namespace velmoro::map {
 namespace {
 
 using velmoro::test_support::PrintTo;
-
-constexpr double RADIANS_PER_DEGREE = 3.14159265358979323846 / 180;
 
 MapRequest romeWith(std::vector<MapTarget> targets) {
     MapRequest request;
@@ -291,6 +290,30 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"EquatorThroughTheCentreBackwards", {0, 5}, {0, -5}, true},
                       EdgeCase{"ParallelFarNorth", {10, -5}, {10, 5}, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The line projector follows great circles as vectors and the geometry projects positions by
+// latitude and longitude: both are the one projection, so every point of a line falls where the
+// geometry puts it, out to the far side of the world.
+TEST(LineProjector, PutsEveryPointWhereTheMapGeometryDoes) {
+    const MapRequest request = romeWith({});
+    const MapGeometry geometry(request);
+    const LineProjector projector(geometry);
+    GeoLine line;
+    for (int i = 0; i <= 12; ++i) {
+        line.push_back({50.0 - 8 * i, 12.0 + 12 * i});  // from Germany to south of Australia
+    }
+    QPainterPath path;
+    projector.project(line, path, false);
+    for (const GridPosition& point : line) {
+        const QPointF expected = geometry.toPicture(point);
+        double nearest = INFINITY;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPointF at = path.elementAt(i);
+            nearest = std::min(nearest, std::hypot(at.x() - expected.x(), at.y() - expected.y()));
+        }
+        EXPECT_LT(nearest, 1e-6) << point.latitude << ", " << point.longitude;
+    }
+}
 
 // At 200 % the picture has twice the pixels each way and the path stays as narrow in logical
 // pixels: drawn anew, not scaled up.
