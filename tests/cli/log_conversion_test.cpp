@@ -16,20 +16,43 @@
 namespace velmoro::cli {
 namespace {
 
-/// Runs velmoro-log on `input` and gives back its standard output; the exit status in `status`.
-std::string runLog(std::vector<std::string_view> args, const std::string& input, int& status) {
+/// What a run of velmoro-log gave.
+struct LogRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+/// Runs velmoro-log on `input`; its output goes to `outStream` when one is given (such as
+/// /dev/full), else it is kept.
+LogRun run(std::vector<std::string_view> args, const std::string& input,
+           std::FILE* outStream = nullptr) {
     std::FILE* in = fmemopen(const_cast<char*>(input.data()), input.size(), "r");
     char* outData = nullptr;
     std::size_t outSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
-    std::FILE* err = std::fopen("/dev/null", "w");
-    status = runLogTool(args, in, out, err);
+    char* errData = nullptr;
+    std::size_t errSize = 0;
+    std::FILE* out = outStream ? outStream : open_memstream(&outData, &outSize);
+    std::FILE* err = open_memstream(&errData, &errSize);
+    LogRun result;
+    result.status = runLogTool(args, in, out, err);
     std::fclose(in);
-    std::fclose(out);
+    if (!outStream) {
+        std::fclose(out);
+        result.out.assign(outData, outSize);
+        std::free(outData);
+    }
     std::fclose(err);
-    std::string text(outData, outSize);
-    std::free(outData);
-    return text;
+    result.err.assign(errData, errSize);
+    std::free(errData);
+    return result;
+}
+
+/// Runs velmoro-log on `input` and gives back its standard output; the exit status in `status`.
+std::string runLog(std::vector<std::string_view> args, const std::string& input, int& status) {
+    LogRun result = run(std::move(args), input);
+    status = result.status;
+    return result.out;
 }
 
 using Fields = std::map<std::string, std::string>;
@@ -150,6 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"SRX", "098"},
                        {"GRIDSQUARE", "IO91WM"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --band 0 was taken for the 50 MHz band.
+TEST(EntryOptions, BandZeroIsRefusedNotSixMetres) {
+    const LogRun result = run({"edi", "--from-adif", "--band", "0"}, "");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--band '0': no contest band"), std::string::npos) << result.err;
+}
 
 }  // namespace
 }  // namespace velmoro::cli

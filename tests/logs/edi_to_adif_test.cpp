@@ -106,6 +106,17 @@ TEST(AdifFromEdi, WhatTheHeaderLacksIsSaidOnce) {
               (std::vector<std::string>{"mode code '3' names no single mode: no MODE"}));
 }
 
+// PBand=0 was read as the 50 MHz band and every record got BAND 6m.
+TEST(AdifFromEdi, PBandZeroIsNoBandNotSixMetres) {
+    const Converted converted = convert({"[REG1TEST;1]", "TDate=20260502;20260503", "PBand=0",
+                                         "PCall=OK1ABC", "PWWLo=JO65FR", "[QSORecords;1]",
+                                         "260502;1400;DL1AA;1;59;001;57;012;;JO66FR;112;;N;;"});
+    EXPECT_EQ(converted.headerNotes,
+              (std::vector<std::string>{"PBand '0' names no contest band: no BAND"}));
+    ASSERT_EQ(converted.records.size(), 1u);
+    EXPECT_EQ(converted.records[0].text.find("<BAND:"), std::string::npos);
+}
+
 struct CenturyCase {
     const char* name;
     const char* tdate;
