@@ -11,6 +11,7 @@ namespace velmoro::convert {
 namespace {
 
 using logtext::allDigits;
+using logtext::isDigit;
 using logtext::sameText;
 using logtext::trimmed;
 using logtext::upperCase;
@@ -254,8 +255,14 @@ ContactFields readContactFields(const adif::Unit& record) {
         if (serialNumber(receivedString) != fields.receivedNumber) {
             fields.receivedExchange = receivedString;
         }
-    } else if (allDigits(receivedString)) {
-        fields.receivedNumber = serialNumber(receivedString);
+    } else if (isDigit(receivedString.empty() ? ' ' : receivedString.front())) {
+        // A number first: the received serial, as ADIF's SRX cannot hold "011/" and an EDI log
+        // read into ADIF writes it here, before the exchange.
+        const std::size_t blank = receivedString.find_first_of(" \t");
+        fields.receivedNumber = serialNumber(std::string_view(receivedString).substr(0, blank));
+        if (blank != std::string::npos) {
+            fields.receivedExchange = trimmed(std::string_view(receivedString).substr(blank));
+        }
     } else {
         fields.receivedExchange = receivedString;
     }

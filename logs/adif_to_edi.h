@@ -71,8 +71,10 @@ struct ContactFields {
 };
 
 /// The fields of a record: QSO_DATE and TIME_ON cut to YYMMDD and HHMM, CALL, the mode code,
-/// RST_SENT, STX (else STX_STRING) as a serial number, RST_RCVD, SRX (else an all-digit
-/// SRX_STRING) as a serial number, any other SRX_STRING as the received exchange, and GRIDSQUARE:
+/// RST_SENT, STX (else STX_STRING) as a serial number, RST_RCVD, and SRX as a serial number with
+/// SRX_STRING as the received exchange. Without SRX, an SRX_STRING that starts with a digit holds
+/// the serial as its first word ("011/ B35": serial "011/", exchange "B35"; "34": serial "034"),
+/// and any other SRX_STRING is the exchange. Then GRIDSQUARE:
 /// its first six characters in upper case, or as given when shorter. Blanks around values do not
 /// count. A value holding ';' or a line break cannot be written into a line: an error.
 ContactFields readContactFields(const adif::Unit& record);

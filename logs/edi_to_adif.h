@@ -49,9 +49,11 @@ public:
     /// The record of a contact line: CALL; QSO_DATE (the year ending in the date's two digits
     /// nearest TDate's first year, 20YY without a TDate); TIME_ON; BAND from PBand; MODE from the
     /// mode code; RST_SENT; STX (STX_STRING when the sent number is no number); RST_RCVD; SRX;
-    /// SRX_STRING for a received exchange; GRIDSQUARE when the WWL is a locator; MY_GRIDSQUARE
-    /// from PWWLo; STATION_CALLSIGN from PCall; DISTANCE as adif::planDistance measures it. Empty
-    /// fields are left out, text is UTF-8 and lengths count its bytes. A duplicate is written too.
+    /// SRX_STRING for a received exchange, after the received number when that is no number
+    /// ("011/ B35": ADIF's SRX holds numbers only); GRIDSQUARE when the WWL is a locator;
+    /// MY_GRIDSQUARE from PWWLo; STATION_CALLSIGN from PCall; DISTANCE as adif::planDistance
+    /// measures it. Empty fields are left out, text is UTF-8 and lengths count its bytes. A
+    /// duplicate is written too.
     AdifRecord record(const edi::Line& contact) const;
 
 private:

@@ -171,7 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                        {"RST_RCVD", "+02"},
                        {"STX", "099"},
                        {"SRX", "098"},
-                       {"GRIDSQUARE", "IO91WM"}}}),
+                       {"GRIDSQUARE", "IO91WM"}}},
+        // A serial that is no number, first in SRX_STRING, stays there: no SRX is made of it.
+        RoundTripCase{"ReceivedSerialThatIsNoNumber",
+                      "<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 <MODE:3>SSB "
+                      "<RST_SENT:2>59 <STX:1>1 <RST_RCVD:2>57 <SRX_STRING:8>011/ B35 "
+                      "<GRIDSQUARE:6>JO66FR",
+                      {{"SRX", "(none)"}, {"SRX_STRING", "011/ B35"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --band 0 was taken for the 50 MHz band.

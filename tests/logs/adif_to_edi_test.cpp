@@ -162,6 +162,29 @@ TEST(ReadContactFields, ReceivedStringIsNumberOrExchange) {
     EXPECT_EQ(fields("<GRIDSQUARE:4>jo66").receivedWwl, "jo66");
 }
 
+// "011/" in SRX_STRING, as an EDI log read into ADIF writes a serial that is no number, went
+// into the exchange column.
+TEST(ReadContactFields, ReceivedStringStartingWithADigitHoldsTheSerial) {
+    struct Case {
+        const char* srxString;
+        const char* number;
+        const char* exchange;
+    };
+    const Case cases[] = {{"011/", "011/", ""},
+                          {"011/ B35", "011/", "B35"},
+                          {"12A\tJO 65", "12A", "JO 65"},
+                          {"7 B35", "007", "B35"},
+                          {"B35 011/", "", "B35 011/"}};
+    for (const Case& c : cases) {
+        const std::string value = c.srxString;
+        const ContactFields fields = readContactFields(
+            unitOf("<QSO_DATE:8>20260502<TIME_ON:4>1400<CALL:5>DL1AA<SRX_STRING:" +
+                   std::to_string(value.size()) + ">" + value + "<EOR>"));
+        EXPECT_EQ(fields.receivedNumber, c.number) << value;
+        EXPECT_EQ(fields.receivedExchange, c.exchange) << value;
+    }
+}
+
 // One 2 m log from JO65FR. Points worked by hand at 111.2 km per degree along one meridian:
 // JO66FR 1 degree north, 111.20 km, 112 points; JO67FR 222.40 km, 223; JO66FQ 1 - 1/24 degree,
 // 106.56 km, 107; JO65FP 2/24 degree south, 9.26 km, 10.

@@ -203,6 +203,44 @@ TEST(RoundTrip, EdiToAdifToEdiGivesBackEveryContactLine) {
     EXPECT_NE(result.text.find("\r\nTDate=20260502;20260503\r\n"), std::string::npos);
 }
 
+/// The contact lines of an entry made on `band` from the records of `converted`, each ending
+/// in CR LF.
+std::string contactLinesOf(const Converted& converted, const char* band) {
+    EdiEntry entry(readHeaderFile("PCall=OK1ABC\nPWWLo=JO65FR"), EntryOverrides{}, findBand(band),
+                   TimeWindow{});
+    for (std::size_t i = 0; i < converted.records.size(); ++i) {
+        adif::Unit unit;
+        adif::readUnit(converted.records[i].text, false, unit);
+        EXPECT_TRUE(unit.endTag);
+        entry.add(unit, i + 1);
+    }
+    const EntryResult result = entry.finish("x");
+    EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+    const std::size_t start = result.text.find("\r\n", result.text.find("[QSORecords;")) + 2;
+    return result.text.substr(start, result.text.find("[END;") - start);
+}
+
+// A received serial such as "011/" came back from ADIF in the exchange column.
+TEST(RoundTrip, ReceivedSerialThatIsNoNumberComesBackInItsColumn) {
+    const std::vector<std::string> lines = {
+        "260502;1400;DL1AA;1;59;001;57;011/;;JO66FR;112;;N;;",
+        "260502;1410;DL2BB;1;59;002;57;12A;B35;JO67FR;223;N;N;;",
+    };
+    std::vector<std::string> log = {"[REG1TEST;1]", "TDate=20260502;20260503", "PBand=144 MHz",
+                                    "[QSORecords;2]"};
+    log.insert(log.end(), lines.begin(), lines.end());
+    const Converted converted = convert(log);
+    ASSERT_EQ(converted.records.size(), 2u);
+    // ADIF's SRX holds numbers only: the serial goes first in SRX_STRING.
+    EXPECT_NE(converted.records[0].text.find("<RST_RCVD:2>57 <SRX_STRING:4>011/ <GRIDSQUARE"),
+              std::string::npos)
+        << converted.records[0].text;
+    EXPECT_NE(converted.records[1].text.find("<RST_RCVD:2>57 <SRX_STRING:7>12A B35 <GRIDSQUARE"),
+              std::string::npos)
+        << converted.records[1].text;
+    EXPECT_EQ(contactLinesOf(converted, "144"), lines[0] + "\r\n" + lines[1] + "\r\n");
+}
+
 TEST(RoundTrip, AdifToEdiToAdifKeepsWhatEachContactSays) {
     const std::vector<std::string> adif = {
         "<CALL:6>OE3ABC<QSO_DATE:8>20260502<TIME_ON:6>140512<BAND:4>70cm<MODE:2>FM"
