@@ -1,5 +1,6 @@
 #include "logs/adif_to_edi.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -477,7 +478,7 @@ void EdiEntry::add(const adif::Unit& record, std::size_t recordNumber) {
     if (date > lastDate_) {
         lastDate_ = date;
     }
-    contacts_.push_back({firstFields(fields), std::move(fields.dxcc), recordNumber});
+    contacts_.push_back({firstFields(fields), std::move(fields.dxcc), recordNumber, *time.moment});
 }
 
 EntryResult EdiEntry::finish(std::string_view endText) const {
@@ -547,6 +548,18 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         return result;
     }
 
+    // Repeats are judged and lines written in time order, whatever order the log keeps (many
+    // loggers export newest first): the band's contacts are held until now anyway, since the
+    // header's totals come before them, so ordering them costs an index each. Contacts made in
+    // the same second keep the log's order.
+    std::vector<const Stored*> inTime;
+    inTime.reserve(contacts_.size());
+    for (const Stored& contact : contacts_) {
+        inTime.push_back(&contact);
+    }
+    std::stable_sort(inTime.begin(), inTime.end(),
+                     [](const Stored* a, const Stored* b) { return a->moment < b->moment; });
+
     // The points and flags of each contact: its line is written once the header's totals are.
     struct Scored {
         std::int64_t points;
@@ -557,7 +570,8 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
     ContactTally tally;
     std::int64_t bestHundredthsKm = -1;
     std::vector<RecordMessage> scoring;
-    for (const Stored& contact : contacts_) {
+    for (const Stored* stored : inTime) {
+        const Stored& contact = *stored;
         const auto fields = splitFields(contact.firstFields);
         const std::string_view call = fields[edi::Call];
         const std::string_view wwl = fields[edi::ReceivedWwl];
@@ -647,8 +661,8 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         text += remark + "\r\n";
     }
     text += "[QSORecords;" + std::to_string(contacts_.size()) + "]\r\n";
-    for (std::size_t i = 0; i < contacts_.size(); ++i) {
-        text += contactLine(contacts_[i].firstFields, scored[i].points, scored[i].marks);
+    for (std::size_t i = 0; i < inTime.size(); ++i) {
+        text += contactLine(inTime[i]->firstFields, scored[i].points, scored[i].marks);
         text += "\r\n";
     }
     text += "[END;" + std::string(endText) + "]\r\n";

@@ -87,8 +87,9 @@ struct ContactMarks {
     bool duplicate = false;
 };
 
-/// Sets the flags of one band's contacts in the order they come: a repeat of a call is a
-/// duplicate; a contact that is no duplicate and scores marks the first of each received
+/// Sets the flags of one band's contacts in the order they come (the entry hands them in time
+/// order, so the earlier contact of a repeat counts and the later is the duplicate): a repeat of a
+/// call is a duplicate; a contact that is no duplicate and scores marks the first of each received
 /// exchange, each four-character square of its WWL and each DXCC number.
 class ContactTally {
 public:
@@ -179,7 +180,8 @@ public:
     /// Takes one record of the log when it is on the band and inside the window.
     void add(const adif::Unit& record, std::size_t recordNumber);
 
-    /// The entry, each contact scored with edi::scoreContact; `endText` goes into
+    /// The entry, its contacts in time order (those made in the same second in the log's order),
+    /// each scored with edi::scoreContact; `endText` goes into
     /// "[END;...]" (such as "velmoro-log 1.2.1"). Missing call or own locator, an own locator
     /// that is no six-character one, contacts made from another MY_GRIDSQUARE, no contact to
     /// enter, and, without a band given, contacts on more than one contest band fail it.
@@ -191,6 +193,7 @@ private:
         std::string firstFields;
         std::string dxcc;
         std::size_t record;
+        UtcSeconds moment;
     };
     struct Source {
         std::string value;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,29 @@ TEST(EdiEntry, WritesOneBandInTheWindowScoredAndTotalled) {
             "6 note: MODE 'FT8' has no EDI code: 0",
             "10 error: CALL 'A;BC' holds a ';' or a line break, which an EDI field cannot hold",
             "11 error: no BAND and no FREQ: the band cannot be told"}));
+}
+
+// A newest-first log had the earlier contact of a repeat marked D and the entry written
+// newest first.
+TEST(EdiEntry, NewestFirstLogIsJudgedAndWrittenInTimeOrder) {
+    const std::vector<std::string> newestFirst(LOG.rbegin(), LOG.rend());
+    const EntryResult result = entryOf(newestFirst, "");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    const std::vector<std::string> lines = linesOf(result.text);
+    const auto first = std::find(lines.begin(), lines.end(), "[QSORecords;6]");
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(std::vector<std::string>(first + 1, lines.end() - 1), CONTACT_LINES);
+    EXPECT_EQ(result.totals.points, 452);
+    // The 16:00 contact with dl1aa is the log's record 3 of 11 read backwards: record 9.
+    bool repeatNamed = false;
+    for (const RecordMessage& message : result.messages) {
+        if (message.text.starts_with("a repeat of")) {
+            EXPECT_EQ(message.record, 9u);
+            EXPECT_EQ(message.text, "a repeat of dl1aa on this band: D, 0 points");
+            repeatNamed = true;
+        }
+    }
+    EXPECT_TRUE(repeatNamed);
 }
 
 TEST(EdiEntry, ReadsBackThroughTheContestLogReaderWithTheSameFigures) {

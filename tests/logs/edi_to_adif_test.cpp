@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,11 @@ TEST(RoundTrip, EdiToAdifToEdiGivesBackEveryContactLine) {
             lines.push_back(utf8FromEdi(original) + "\r\n");
         }
     }
+    // The entry is written in time order; the log has one contact out of it. Within one century
+    // YYMMDD;HHMM sorts as the moments do.
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return a.substr(0, 11) < b.substr(0, 11);
+    });
     const std::size_t start = result.text.find("[QSORecords;5]\r\n") + 16;
     std::string written = result.text.substr(start, result.text.find("[END;") - start);
     std::string wanted;
