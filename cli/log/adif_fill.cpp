@@ -38,6 +38,9 @@ public:
                           " more malformed places; copied unchanged");
         }
         notMeasurable_.sayCounts();
+        if (!out_.flush()) {
+            return EXIT_PROBLEM;  // said by the caller; no summary of what was not written
+        }
         messages_.say(counted(records_, "record", "records") + ": " +
                       counted(written_, "distance", "distances") + " written, " +
                       std::to_string(kept_) + " kept, " + std::to_string(notMeasurableCount_) +

@@ -119,6 +119,9 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
             out.append(line.ending);
             out.flushIfFull();
         }
+        if (!out.flush()) {
+            return EXIT_PROBLEM;  // said by the caller; no summary of what was not written
+        }
         messages.say(counted(reader.contacts(), "contact", "contacts") + ": " + claimedSum +
                      " points claimed, " + std::to_string(reader.computedSum()) + " computed");
         return status;

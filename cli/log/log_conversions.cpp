@@ -7,15 +7,14 @@
 
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
-#include "logs/log_text.h"
 #include "logs/edi_to_adif.h"
+#include "logs/log_text.h"
 
 namespace velmoro::cli {
 
 namespace {
 
 constexpr std::string_view PROGRAM = "velmoro-log";
-
 
 /// Reads the records of an ADIF log into an entry, keeping what it says about each record in
 /// record order.
@@ -148,17 +147,23 @@ bool writeEntryFromAdif(const EntryRequest& request, std::FILE* in, Output& out,
                          static_cast<std::uint64_t>(std::count_if(
                              result.messages.begin(), result.messages.end(),
                              [](const convert::RecordMessage& message) { return message.error; }));
-    messages.say(counted(reader.records(), "record", "records") + ": " +
-                 std::to_string(totals.contacts) + " entered (" +
-                 std::to_string(totals.validContacts) + " scoring " +
-                 std::to_string(totals.points) + " points), " + std::to_string(totals.otherBand) +
-                 " on other bands, " + std::to_string(totals.outsideWindow) +
-                 " outside the time window, " + std::to_string(leftOut) + " left out");
+    const std::string summary =
+        counted(reader.records(), "record", "records") + ": " + std::to_string(totals.contacts) +
+        " entered (" + std::to_string(totals.validContacts) + " scoring " +
+        std::to_string(totals.points) + " points), " + std::to_string(totals.otherBand) +
+        " on other bands, " + std::to_string(totals.outsideWindow) + " outside the time window, " +
+        std::to_string(leftOut) + " left out";
     if (out.buffer().empty()) {
         out.buffer() = std::move(result.text);  // the entry is most of the memory: not twice
     } else {
         out.append(result.text);
     }
+    // The summary tells what was written, so only once it is; a failed write is said by the
+    // caller.
+    if (!out.flush()) {
+        return false;
+    }
+    messages.say(summary);
     return good && !reader.failed();
 }
 
@@ -224,6 +229,9 @@ bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
     }
     tellHeader();
     problems.sayCounts();
+    if (!out.flush()) {
+        return false;
+    }
     messages.say(counted(written, "contact", "contacts") + " written as ADIF records, " +
                  std::to_string(leftOut) + " left out");
     return good;

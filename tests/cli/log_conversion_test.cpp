@@ -187,5 +187,44 @@ TEST(EntryOptions, BandZeroIsRefusedNotSixMetres) {
     EXPECT_NE(result.err.find("--band '0': no contest band"), std::string::npos) << result.err;
 }
 
+// The summary ("1 record: 1 entered ...") was said before the write that then failed.
+TEST(Summary, IsSaidOnlyOnceTheOutputIsWritten) {
+    const std::string adif =
+        "Test log\n<ADIF_VER:5>3.1.4 <EOH>\n<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 "
+        "<BAND:2>2m <MODE:3>SSB <RST_SENT:2>59 <STX:1>1 <RST_RCVD:2>57 <SRX:2>12 "
+        "<GRIDSQUARE:6>JO66FR <STATION_CALLSIGN:6>OK1ABC <MY_GRIDSQUARE:6>JO65FR <EOR>\n";
+    const std::string edi =
+        "[REG1TEST;1]\r\nPCall=OK1ABC\r\nPWWLo=JO65FR\r\nPBand=144 MHz\r\n[QSORecords;1]\r\n"
+        "260502;1400;DL1AA;1;59;001;57;012;;JO66FR;112;;N;;\r\n[END;x]\r\n";
+    struct Case {
+        std::vector<std::string_view> args;
+        const std::string& input;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {{"edi", "--from-adif"}, adif, "1 record: 1 entered"},
+        {{"adif", "--from-edi"}, edi, "1 contact written as ADIF records"},
+        {{"adif"}, adif, "1 record: 1 distance written"},
+        {{"edi", "--fix"}, edi, "1 contact: 112 points claimed"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string(c.args[0]) + ' ' + std::string(c.args.back());
+        const LogRun written = run(c.args, c.input);
+        EXPECT_EQ(written.status, 0) << command << '\n' << written.err;
+        EXPECT_NE(written.err.find(c.summary), std::string::npos) << command << '\n' << written.err;
+
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        const LogRun failed = run(c.args, c.input, full);
+        std::fclose(full);
+        EXPECT_EQ(failed.status, 1) << command;
+        EXPECT_EQ(failed.err.find(c.summary), std::string::npos) << command << '\n' << failed.err;
+        EXPECT_TRUE(
+            failed.err.ends_with("velmoro-log: cannot write the output: No space left on device\n"))
+            << command << '\n'
+            << failed.err;
+    }
+}
+
 }  // namespace
 }  // namespace velmoro::cli
