@@ -16,11 +16,11 @@
 #include "logs/adif.h"
 #include "logs/contest_band.h"
 #include "logs/edi.h"
+#include "logs/log_time.h"
 
 namespace velmoro::convert {
 
-/// A moment in UTC: seconds since 1970-01-01T00:00Z.
-using UtcSeconds = std::int64_t;
+using logs::UtcSeconds;
 
 /// A moment written "2026-05-02T14:00Z" or "2026-05-02T14:00:30Z"; nothing for anything else or a
 /// date or time that does not exist.

@@ -1,12 +1,12 @@
 #include "logs/edi_to_adif.h"
 
-#include <array>
 #include <charconv>
 
 #include "core/text.h"
 #include "logs/adif_distance.h"
-#include "logs/adif_to_edi.h"
+#include "logs/edi_modes.h"
 #include "logs/log_text.h"
+#include "logs/log_time.h"
 
 namespace velmoro::convert {
 
@@ -17,7 +17,6 @@ using logtext::sameText;
 using logtext::trimmed;
 
 constexpr int YEARS_PER_CENTURY = 100;
-constexpr int HALF_CENTURY = 50;
 constexpr int UNDATED_CENTURY = 2000;  // EDI logs are from this century when TDate says nothing
 
 /// <NAME:LENGTH>DATA and a blank between it and the next field.
@@ -55,13 +54,13 @@ std::string utf8FromEdi(std::string_view text) {
 }
 
 std::optional<std::string_view> adifMode(std::string_view code) {
-    static constexpr std::array<std::string_view, 10> MODES{"",   "SSB", "CW",   "",     "",
-                                                            "AM", "FM",  "RTTY", "SSTV", "ATV"};
     const std::string_view digits = trimmed(code);
-    if (digits.size() != 1 || !allDigits(digits) || MODES[digits[0] - '0'].empty()) {
-        return std::nullopt;
+    for (const EdiModeCode& known : EDI_MODE_CODES) {
+        if (digits.size() == 1 && digits[0] - '0' == known.code) {
+            return known.adifMode;
+        }
     }
-    return MODES[digits[0] - '0'];
+    return std::nullopt;
 }
 
 std::string adifHeader(std::string_view programId, std::string_view programVersion) {
@@ -145,16 +144,7 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     int year = UNDATED_CENTURY;
     if (date.size() == 6 && allDigits(date)) {
         const int yy = twoDigits(date);
-        if (firstYear_) {
-            year = *firstYear_ - *firstYear_ % YEARS_PER_CENTURY + yy;
-            if (year - *firstYear_ > HALF_CENTURY) {
-                year -= YEARS_PER_CENTURY;
-            } else if (*firstYear_ - year > HALF_CENTURY) {
-                year += YEARS_PER_CENTURY;
-            }
-        } else {
-            year += yy;
-        }
+        year = firstYear_ ? logs::yearNear(yy, *firstYear_) : UNDATED_CENTURY + yy;
     }
     constexpr int LAST_YEAR = 9999;  // ADIF's QSO_DATE has four digits of year
     if (date.size() != 6 || !allDigits(date) || year < 0 || year > LAST_YEAR) {
@@ -165,13 +155,11 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     std::string fullDate = std::to_string(year);
     fullDate.insert(0, 4 - fullDate.size(), '0');
     fullDate += date.substr(2);
-    if (!readWindowTime(fullDate.substr(0, 4) + '-' + fullDate.substr(4, 2) + '-' +
-                        fullDate.substr(6, 2) + "T00:00Z")) {
+    if (!logs::readDate(fullDate)) {
         result.error = "date '" + date + "' is no date YYMMDD";
         return result;
     }
-    if (time.size() != 4 || !allDigits(time) ||
-        !readWindowTime("2000-01-01T" + time.substr(0, 2) + ':' + time.substr(2) + 'Z')) {
+    if (time.size() != 4 || !logs::readTimeOfDay(time)) {
         result.error = "time '" + time + "' is no time HHMM";
         return result;
     }
