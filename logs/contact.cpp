@@ -79,19 +79,16 @@ std::string describe(const Problem& problem) {
             return "more than " + std::to_string(problem.count) + " fields";
         case Kind::FieldsMissing:
             return "a contact line without its 15 fields separated by ';'";
-        case Kind::NoCall:
-            return "no call";
         case Kind::BadDate:
             return "date " + quoted(problem.text) + " is no date";
         case Kind::BadTime:
             return "time " + quoted(problem.text) + " is no time of day";
-        case Kind::BadLocator:
-            return std::string(fieldName(problem.field)) + " " + quoted(problem.text) +
-                   " is no locator";
-        case Kind::NoOwnLocator:
-            return "no own locator";
-        case Kind::NoOtherLocator:
-            return "no locator of the station worked";
+        case Kind::NoOwnPosition:
+            return "own position: " + std::string(problem.text);
+        case Kind::NoOtherPosition:
+            return "contacted station: " + std::string(problem.text);
+        case Kind::NotSixCharacters:
+            return "WWL " + quoted(problem.text) + ": no valid six-character locator";
         case Kind::PointsNotANumber:
             return "claimed points not a whole number";
         case Kind::PointsTooLarge:

@@ -57,12 +57,11 @@ struct Problem {
         TooLong,           ///< a record or line too long to hold; `count` is the limit in bytes
         TooManyFields,     ///< an ADIF record of more fields than are held; `count` is the limit
         FieldsMissing,     ///< an EDI contact line without its 15 fields separated by ';'
-        NoCall,            ///< the call is missing or blank
-        BadDate,           ///< `text` is no date that exists, in the form of `field`
+        BadDate,           ///< `text` is no date that exists, in the form of the format
         BadTime,           ///< `text` is no time of day
-        BadLocator,        ///< `text` in `field` is no locator of the form the format takes
-        NoOwnLocator,      ///< no own locator to measure from
-        NoOtherLocator,    ///< the other station's locator is missing
+        NoOwnPosition,     ///< no position of the own station; `text` says why
+        NoOtherPosition,   ///< no position of the station worked; `text` says why
+        NotSixCharacters,  ///< `text`, an EDI WWL, is no six-character locator, as contests take
         PointsNotANumber,  ///< the claimed points are no whole number
         PointsTooLarge,    ///< the claimed points are a whole number too large to hold
     };
