@@ -104,7 +104,7 @@ public:
     std::optional<Span> span(Field field) const;
 
     /// The problems found, in the order found; at most MOST_PROBLEMS are kept.
-    static constexpr std::size_t MOST_PROBLEMS = 4;
+    static constexpr std::size_t MOST_PROBLEMS = 8;
     std::size_t problemCount() const { return problemCount_; }
     const Problem& problem(std::size_t i) const { return problems_[i]; }
 

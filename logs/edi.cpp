@@ -454,7 +454,12 @@ std::string withNumber(std::string_view text, std::string_view value, std::int64
 
 }  // namespace
 
-std::string fixedLine(std::string_view text, const Line& line, const Reader& reader) {
+FixPlace fixPlace(std::string_view text, const Line& line) {
+    FixPlace place;
+    const auto at = [&](std::string_view value) {
+        place.start = static_cast<std::size_t>(value.data() - text.data());
+        place.length = value.size();
+    };
     switch (line.kind) {
         case Line::Kind::Section:
             if (sameText(line.key, CONTACTS_SECTION)) {
@@ -462,39 +467,68 @@ std::string fixedLine(std::string_view text, const Line& line, const Reader& rea
                 const std::size_t countStart = text.find(';');
                 const std::size_t close = text.find(']');
                 if (countStart != std::string_view::npos && countStart < close) {
-                    return withNumber(text,
-                                      trimmed(text.substr(countStart + 1, close - countStart - 1)),
-                                      static_cast<std::int64_t>(reader.contactLines()));
+                    place.what = FixPlace::What::ContactCount;
+                    at(trimmed(text.substr(countStart + 1, close - countStart - 1)));
                 }
             }
             break;
-        case Line::Kind::Header: {
+        case Line::Kind::Header:
             if (sameText(line.key, CLAIMED_TOTAL)) {
-                return withNumber(text, line.value, reader.computedSum());
+                place.what = FixPlace::What::ClaimedTotal;
+            } else if (sameText(line.key, CLAIMED_BEST_DX)) {
+                place.what = FixPlace::What::ClaimedBestDx;
+            } else if (sameText(line.key, CLAIMED_TOTAL_SCORE)) {
+                place.what = FixPlace::What::ClaimedTotalScore;
+            } else {
+                break;
             }
-            if (sameText(line.key, CLAIMED_BEST_DX) && reader.bestDx().hundredthsKm >= 0 &&
-                !reader.namesBestDx(line.value)) {
+            at(line.value);
+            break;
+        case Line::Kind::Contact:
+            // Only wrong points change: the bytes before and after them stay, blanks too.
+            place.what = FixPlace::What::Points;
+            place.points = line.score.points;
+            at(trimmed(line.fields[Points]));
+            break;
+        default:
+            break;
+    }
+    return place;
+}
+
+std::string fixedLine(std::string_view text, const FixPlace& place, const Reader& reader) {
+    const std::string_view value = text.substr(place.start, place.length);
+    switch (place.what) {
+        case FixPlace::What::Nothing:
+            break;
+        case FixPlace::What::ContactCount:
+            return withNumber(text, value, static_cast<std::int64_t>(reader.contactLines()));
+        case FixPlace::What::ClaimedTotal:
+            return withNumber(text, value, reader.computedSum());
+        case FixPlace::What::ClaimedBestDx:
+            if (reader.bestDx().hundredthsKm >= 0 && !reader.namesBestDx(value)) {
                 // CALL;WWL;KM is rewritten; a ';' and what follows it stay.
                 std::size_t end = 0;
                 for (int semicolons = 0; semicolons < 3 && end != std::string_view::npos;
                      ++semicolons) {
-                    end = line.value.find(';', semicolons == 0 ? 0 : end + 1);
+                    end = value.find(';', semicolons == 0 ? 0 : end + 1);
                 }
-                return withValue(text, line.value.substr(0, end), bestDxText(reader.bestDx()));
-            }
-            if (sameText(line.key, CLAIMED_TOTAL_SCORE) && reader.claimedTotal() &&
-                line.value == *reader.claimedTotal()) {
-                return withNumber(text, line.value, reader.computedSum());
+                return withValue(text, value.substr(0, end), bestDxText(reader.bestDx()));
             }
             break;
-        }
-        case Line::Kind::Contact:
-            // Only wrong points change: the bytes before and after them stay, blanks too.
-            return withNumber(text, trimmed(line.fields[Points]), line.score.points);
-        default:
+        case FixPlace::What::ClaimedTotalScore:
+            if (reader.claimedTotal() && value == *reader.claimedTotal()) {
+                return withNumber(text, value, reader.computedSum());
+            }
             break;
+        case FixPlace::What::Points:
+            return withNumber(text, value, place.points);
     }
     return std::string(text);
+}
+
+std::string fixedLine(std::string_view text, const Line& line, const Reader& reader) {
+    return fixedLine(text, fixPlace(text, line), reader);
 }
 
 }  // namespace velmoro::edi

@@ -211,4 +211,27 @@ std::string bestDxText(const BestDx& best);
 /// the blanks around a value too. `reader` has read the whole log.
 std::string fixedLine(std::string_view line, const Line& read, const Reader& reader);
 
+/// What a corrected log may change in a line, taken as the line is read, so that the line can be
+/// written corrected once the whole log is read, without reading it again.
+struct FixPlace {
+    enum class What : std::uint8_t {
+        Nothing,
+        ContactCount,
+        ClaimedTotal,
+        ClaimedBestDx,
+        ClaimedTotalScore,
+        Points
+    };
+    What what = What::Nothing;
+    std::size_t start = 0;  ///< of the value in the line, without the blanks around it
+    std::size_t length = 0;
+    std::int64_t points = 0;  ///< Points: the contact's computed points
+};
+
+/// Where `read`, the reading of the line `text`, may be corrected.
+FixPlace fixPlace(std::string_view text, const Line& read);
+
+/// fixedLine for a line whose place was taken by fixPlace.
+std::string fixedLine(std::string_view line, const FixPlace& place, const Reader& reader);
+
 }  // namespace velmoro::edi
