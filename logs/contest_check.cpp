@@ -245,61 +245,35 @@ std::optional<long> minutesApart(const LoggedContact& a, const LoggedContact& b)
     return *a.minutes > *b.minutes ? *a.minutes - *b.minutes : *b.minutes - *a.minutes;
 }
 
-std::string joined(std::initializer_list<std::string_view> parts) {
-    std::string text;
-    for (const std::string_view part : parts) {
-        text += part;
-    }
-    return text;
-}
-
-std::string clockOf(const LoggedContact& contact) {
-    return joined({contact.date(), " ", contact.time()});
-}
-
-void addNote(std::string& reason, std::string_view note) {
-    if (!note.empty()) {
-        reason += "; ";
-        reason += note;
-    }
-}
-
 /// This side's outcome from what it copied of the other station: the locator (the other log's
 /// PWWLo) and the serial number the other side sent; confirmed when both are right.
 void judgeCopy(ContactCheck& check, const LoggedContact& contact, const ContestLog& otherLog,
                const LoggedContact& theirs) {
-    const bool locatorRight =
-        otherLog.locator.empty() || sameText(contact.receivedWwl(), otherLog.locator);
-    const bool numberRight = sameNumber(contact.receivedNumber(), theirs.sentNumber());
-    const std::string wrongNumber = joined({"received ", contact.receivedNumber(), ", ",
-                                            otherLog.call, " sent ", theirs.sentNumber()});
-    if (!locatorRight) {
-        check.outcome = Outcome::WrongLocator;
-        check.reason = joined({"received ", contact.receivedWwl(), ", ", otherLog.call,
-                               "'s PWWLo is ", otherLog.locator});
-        if (!numberRight) {
-            addNote(check.reason, wrongNumber);
-        }
-    } else if (!numberRight) {
-        check.outcome = Outcome::WrongNumber;
-        check.reason = wrongNumber;
-    } else {
-        check.outcome = Outcome::Confirmed;
-    }
-    if (otherLog.locator.empty()) {
-        addNote(check.reason, otherLog.call + "'s log names no PWWLo: locator not checked");
-    }
+    check.locatorUnchecked = otherLog.locator.empty();
+    check.locatorWrong =
+        !check.locatorUnchecked && !sameText(contact.receivedWwl(), otherLog.locator);
+    check.numberWrong = !sameNumber(contact.receivedNumber(), theirs.sentNumber());
+    check.outcome = check.locatorWrong  ? Outcome::WrongLocator
+                    : check.numberWrong ? Outcome::WrongNumber
+                                        : Outcome::Confirmed;
 }
+
+/// A contact of another log that holds ours under a busted call.
+struct BustedMatch {
+    std::uint32_t contact;
+    std::size_t charactersOff;  ///< how far the call it holds is from ours
+};
 
 /// The contact of `other`'s log within the window that is ours with our call busted: a call a
 /// character or two off ours that sent no log, with the serial number this contact received.
-std::optional<std::uint32_t> bustedByOther(const BandIndex& band, std::size_t other,
-                                           const LoggedContact& contact, const std::string& ownCall,
-                                           long windowMinutes) {
+
+std::optional<BustedMatch> bustedByOther(const BandIndex& band, std::size_t other,
+                                         const LoggedContact& contact, const std::string& ownCall,
+                                         long windowMinutes) {
     if (!contact.minutes) {
         return std::nullopt;
     }
-    std::optional<std::uint32_t> found;
+    std::optional<BustedMatch> found;
     std::tuple<std::size_t, long, std::size_t> foundKey{};
     const std::string_view ownWithoutSuffix = withoutSuffix(ownCall);
     for (const BandIndex::ContactRef& ref : band.withoutLogWithin(
@@ -317,7 +291,7 @@ std::optional<std::uint32_t> bustedByOther(const BandIndex& band, std::size_t ot
         }
         const std::tuple key{distance, apart, theirs.line};
         if (!found || key < foundKey) {
-            found = c;
+            found = BustedMatch{c, distance};
             foundKey = key;
         }
     }
@@ -334,17 +308,14 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
     const std::uint32_t ownId = band.stationCallIds[station];
     const std::string& workedCall = band.calls[station][index];
     ContactCheck check;
-    std::string notes;
 
     // The other station's log, and its contact with us nearest in time.
     const std::size_t other = band.stationOf(workedCall);
+    check.workedStation = other;
     std::optional<std::uint32_t> nearest;
     std::tuple<bool, long, bool, std::size_t> nearestKey{};
     if (other != NO_STATION) {
-        if (band.stationCalls[other] != workedCall) {
-            addNote(notes, joined({"calls compared without /P, /M, /A: the log is ",
-                                   band.stations[other].log.call, "'s"}));
-        }
+        check.suffixesAside = band.stationCalls[other] != workedCall;
         // Read from the index alone: a contest's contacts are too many to visit each.
         for (const BandIndex::ContactRef& ref : band.contactsWith(other, ownId)) {
             std::optional<long> apart;
@@ -362,40 +333,35 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
     }
     const bool inWindow = nearest && !std::get<0>(nearestKey);
     // The other station may have busted our call: its contact then still confirms ours.
-    const std::optional<std::uint32_t> bustedThere =
+    const std::optional<BustedMatch> bustedThere =
         !inWindow && other != NO_STATION
             ? bustedByOther(band, other, contact, ownCall, windowMinutes)
             : std::nullopt;
+    const auto matchWith = [&](std::size_t otherStation,
+                               std::uint32_t otherContact) -> const LoggedContact& {
+        const LoggedContact& theirs = band.stations[otherStation].log.contacts[otherContact];
+        check.otherStation = otherStation;
+        check.otherContact = otherContact;
+        check.otherLine = theirs.line;
+        check.minutesApart = minutesApart(contact, theirs);
+        return theirs;
+    };
 
     if (inWindow || bustedThere) {
         const ContestLog& otherLog = band.stations[other].log;
-        const std::uint32_t found = inWindow ? *nearest : *bustedThere;
-        const LoggedContact& theirs = otherLog.contacts[found];
-        check.otherStation = other;
-        check.otherLine = theirs.line;
+        const LoggedContact& theirs = matchWith(other, inWindow ? *nearest : bustedThere->contact);
         judgeCopy(check, contact, otherLog, theirs);
-        std::string theirMistakes;
+        check.bustedThere = bustedThere.has_value();
+        check.loggedOtherwise = bustedThere || std::get<2>(nearestKey);
         if (bustedThere) {
-            addNote(theirMistakes, joined({otherLog.call, " logged this station as ", theirs.call(),
-                                           ", a busted call there"}));
-        } else if (std::get<2>(nearestKey)) {
-            addNote(notes, joined({otherLog.call, " logged this station as ", theirs.call()}));
+            check.charactersOff = bustedThere->charactersOff;
         }
         // The other side's copy of a duplicate belongs to the first contact, not to this one.
         if (!contact.duplicate) {
-            if (!sameNumber(theirs.receivedNumber(), contact.sentNumber())) {
-                addNote(theirMistakes, joined({otherLog.call, " copied ", theirs.receivedNumber(),
-                                               " for ", contact.sentNumber()}));
-            }
-            if (!otherLog.locator.empty() && !sameText(theirs.receivedWwl(), log.locator)) {
-                addNote(theirMistakes, joined({otherLog.call, " copied ", theirs.receivedWwl(),
-                                               " for ", log.locator}));
-            }
+            check.theirNumberWrong = !sameNumber(theirs.receivedNumber(), contact.sentNumber());
+            check.theirLocatorWrong =
+                !otherLog.locator.empty() && !sameText(theirs.receivedWwl(), log.locator);
         }
-        if (check.outcome == Outcome::Confirmed) {
-            check.reason = theirMistakes.empty() ? "both logs agree" : "this station copied right";
-        }
-        check.reason += theirMistakes;
     } else {
         // A station a character or two off that logged us at this time and sent what we copied.
         std::optional<BandIndex::ContactRef> busted;
@@ -425,56 +391,76 @@ ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_
             }
         }
         if (busted) {
-            const ContestLog& bustedLog = band.stations[busted->station].log;
-            const LoggedContact& theirs = bustedLog.contacts[busted->contact];
             check.outcome = Outcome::BustedCall;
-            check.otherStation = busted->station;
-            check.otherLine = theirs.line;
-            const std::size_t distance = std::get<0>(bustedKey);
-            check.reason = other == NO_STATION
-                               ? joined({"no log from ", contact.call()})
-                               : joined({contact.call(), "'s log holds no contact with ", log.call,
-                                         " at this time"});
-            check.reason +=
-                joined({"; ", bustedLog.call, " (", std::to_string(distance),
-                        distance == 1 ? " character" : " characters", " off) logged it at ",
-                        theirs.time(), " and sent ", theirs.sentNumber()});
+            matchWith(busted->station, busted->contact);
+            check.charactersOff = std::get<0>(bustedKey);
         } else if (nearest) {
-            const LoggedContact& theirs = band.stations[other].log.contacts[*nearest];
             check.outcome = Outcome::TimeMismatch;
-            check.otherStation = other;
-            check.otherLine = theirs.line;
-            const auto apart = minutesApart(contact, theirs);
-            check.reason =
-                joined({band.stations[other].log.call, " logged it at ", clockOf(theirs)});
-            check.reason += apart ? joined({", ", std::to_string(*apart), " minutes away (window ",
-                                            std::to_string(windowMinutes), ")"})
-                                  : std::string(", and the time of one of the two cannot be read");
+            matchWith(other, *nearest);
         } else if (other != NO_STATION) {
-            const ContestLog& otherLog = band.stations[other].log;
             check.outcome = Outcome::NotInLog;
-            check.reason = otherLog.call + "'s log holds no contact with " + log.call;
-            if (!otherLog.problems.empty()) {
-                addNote(check.reason, otherLog.fileName + " has " +
-                                          std::to_string(otherLog.problems.size()) +
-                                          " unreadable lines");
-            }
         } else {
             const std::string suffixFree(workedWithoutSuffix);
             const auto count = counts.find(suffixFree);
             const bool unique =
                 !callsWithLogs.contains(suffixFree) && count != counts.end() && count->second == 1;
             check.outcome = unique ? Outcome::Unique : Outcome::Unchecked;
-            check.reason = joined(
-                {"no log from ", contact.call(), unique ? ", and no other contact with it" : ""});
         }
-    }
-    check.reason += notes;
-    if (contact.duplicate) {
-        addNote(check.reason, "a duplicate: 0 points");
     }
     check.points = pointsFor(check.outcome, contact.iaruPoints);
     return check;
+}
+
+/// A contact line of the log as the check keeps it.
+LoggedContact loggedContact(const edi::Line& line, std::size_t number) {
+    LoggedContact contact;
+    contact.line = number;
+    contact.setFields(
+        {trimmed(line.fields[edi::Date]), trimmed(line.fields[edi::Time]),
+         trimmed(line.fields[edi::Call]), trimmed(line.fields[edi::SentRst]),
+         trimmed(line.fields[edi::SentNumber]), trimmed(line.fields[edi::ReceivedRst]),
+         trimmed(line.fields[edi::ReceivedNumber]), trimmed(line.fields[edi::ReceivedWwl])});
+    contact.minutes = minutesOf(contact.date(), contact.time());
+    contact.claimedPoints = line.claimedPoints;
+    contact.duplicate = sameText(trimmed(line.fields[edi::Duplicate]), "D");
+    contact.hundredthsKm = line.score.scored ? line.score.hundredthsKm : 0;
+    contact.iaruPoints = line.score.points;
+    return contact;
+}
+
+/// The one walk over the EDI text: fills the log's header values, contacts and unreadable lines,
+/// and gives the claimed total, CQSOP when it is a whole number, else the claimed points summed.
+std::optional<std::int64_t> readLogLines(std::string_view text, ContestLog& log) {
+    edi::Reader reader;
+    std::optional<std::int64_t> claimedTotal;
+    edi::Lines lines(text);
+    edi::LogLine logLine;
+    while (lines.next(logLine)) {
+        const edi::Line line = reader.read(logLine.text);
+        if (line.kind == edi::Line::Kind::Malformed) {
+            log.problems.push_back({logLine.number, line.problem});
+        }
+        if (line.kind == edi::Line::Kind::Header ||
+            (line.kind == edi::Line::Kind::Malformed && !line.key.empty())) {
+            const std::string value(trimmed(line.value));
+            if (line.key == "PCall") {
+                log.call = value;
+            } else if (line.key == "PWWLo") {
+                log.locator = value;
+            } else if (line.key == "TName") {
+                log.contestName = value;
+            } else if (line.key == "PSect") {
+                log.section = value;
+            } else if (line.key == "PBand") {
+                log.band = value;
+            } else if (line.key == "CQSOP") {
+                claimedTotal = wholeNumber(value);
+            }
+        } else if (line.kind == edi::Line::Kind::Contact) {
+            log.contacts.push_back(loggedContact(line, logLine.number));
+        }
+    }
+    return claimedTotal ? claimedTotal : reader.claimedSum();
 }
 
 void total(StationCheck& station) {
@@ -545,59 +531,64 @@ long pointsFor(Outcome outcome, long iaruPoints) {
     return 0;
 }
 
+Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contact) {
+    const ContestLog& log = band.stations[station].log;
+    const LoggedContact& logged = log.contacts[contact];
+    const ContactCheck& check = band.stations[station].contacts[contact];
+    const auto factsOf = [&](std::size_t index) {
+        const ContestLog& other = band.stations[index].log;
+        return LogFacts{other.call, other.fileName, other.problems.size()};
+    };
+    Finding finding;
+    finding.outcome = check.outcome;
+    finding.station = log.call;
+    finding.workedCall = logged.call();
+    if (check.workedStation != NO_STATION) {
+        finding.workedLog = factsOf(check.workedStation);
+        finding.suffixesAside = check.suffixesAside;
+    }
+    finding.minutesApart = check.minutesApart;
+    finding.windowMinutes = band.windowMinutes;
+    finding.charactersOff = check.charactersOff;
+    finding.duplicate = logged.duplicate;
+    if (check.otherStation == NO_STATION) {
+        return finding;
+    }
+    const ContestLog& otherLog = band.stations[check.otherStation].log;
+    const LoggedContact& theirs = otherLog.contacts[check.otherContact];
+    finding.otherLog = factsOf(check.otherStation);
+    finding.otherLine = check.otherLine;
+    finding.otherDate = theirs.date();
+    finding.otherTime = theirs.time();
+    finding.otherSent = theirs.sentNumber();
+    if (check.loggedOtherwise) {
+        finding.loggedAs = theirs.call();
+    }
+    finding.bustedThere = check.bustedThere;
+    finding.locatorUnchecked = check.locatorUnchecked;
+    if (check.locatorWrong) {
+        finding.locator = Copy{logged.receivedWwl(), otherLog.locator};
+    }
+    if (check.numberWrong) {
+        finding.number = Copy{logged.receivedNumber(), theirs.sentNumber()};
+    }
+    if (check.theirNumberWrong) {
+        finding.theirNumber = Copy{theirs.receivedNumber(), logged.sentNumber()};
+    }
+    if (check.theirLocatorWrong) {
+        finding.theirLocator = Copy{theirs.receivedWwl(), log.locator};
+    }
+    return finding;
+}
+
 std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::string_view text) {
     ContestLog log;
     log.fileName = std::move(fileName);
-    edi::Reader reader;
-    bool namesCall = false;
-    bool namesBand = false;
-    std::optional<std::int64_t> claimedTotal;
-    edi::Lines lines(text);
-    edi::LogLine logLine;
-    while (lines.next(logLine)) {
-        const edi::Line line = reader.read(logLine.text);
-        if (line.kind == edi::Line::Kind::Malformed) {
-            log.problems.push_back({logLine.number, line.problem});
-        }
-        if (line.kind == edi::Line::Kind::Header ||
-            (line.kind == edi::Line::Kind::Malformed && !line.key.empty())) {
-            const std::string value(trimmed(line.value));
-            if (line.key == "PCall") {
-                log.call = value;
-                namesCall = !value.empty();
-            } else if (line.key == "PWWLo") {
-                log.locator = value;
-            } else if (line.key == "TName") {
-                log.contestName = value;
-            } else if (line.key == "PSect") {
-                log.section = value;
-            } else if (line.key == "PBand") {
-                log.band = value;
-                namesBand = !value.empty();
-            } else if (line.key == "CQSOP") {
-                claimedTotal = wholeNumber(value);
-            }
-        } else if (line.kind == edi::Line::Kind::Contact) {
-            LoggedContact contact;
-            contact.line = logLine.number;
-            contact.setFields({trimmed(line.fields[edi::Date]), trimmed(line.fields[edi::Time]),
-                               trimmed(line.fields[edi::Call]), trimmed(line.fields[edi::SentRst]),
-                               trimmed(line.fields[edi::SentNumber]),
-                               trimmed(line.fields[edi::ReceivedRst]),
-                               trimmed(line.fields[edi::ReceivedNumber]),
-                               trimmed(line.fields[edi::ReceivedWwl])});
-            contact.minutes = minutesOf(contact.date(), contact.time());
-            contact.claimedPoints = line.claimedPoints;
-            contact.duplicate = sameText(trimmed(line.fields[edi::Duplicate]), "D");
-            contact.hundredthsKm = line.score.scored ? line.score.hundredthsKm : 0;
-            contact.iaruPoints = line.score.points;
-            log.contacts.push_back(std::move(contact));
-        }
-    }
-    if (!namesCall) {
+    const std::optional<std::int64_t> claimedTotal = readLogLines(text, log);
+    if (log.call.empty()) {
         return std::string("names no station (PCall)");
     }
-    if (!namesBand) {
+    if (log.band.empty()) {
         return std::string("names no band (PBand)");
     }
     if (const convert::ContestBand* band = convert::findBand(log.band)) {
@@ -606,7 +597,7 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
     } else {
         log.bandKey = upperCase(log.band);
     }
-    log.claimedTotal = claimedTotal ? claimedTotal : reader.claimedSum();
+    log.claimedTotal = claimedTotal;
     return log;
 }
 
@@ -649,7 +640,7 @@ ContestCheck checkContest(std::vector<ContestLog> logs, long windowMinutes) {
             continue;
         }
         if (result.bands.empty() || result.bands.back().bandKey != logs[i].bandKey) {
-            result.bands.push_back({logs[i].bandKey, {}});
+            result.bands.push_back({logs[i].bandKey, {}, windowMinutes});
         }
         callsWithLogs.insert(std::string(withoutSuffix(calls[i])));
         for (const LoggedContact& contact : logs[i].contacts) {

@@ -1,6 +1,7 @@
 // Checking a whole VHF/UHF contest: every received EDI log against every other of its band. A
 // contact counts when the other station logged it too, about the same time, with the calls,
-// numbers and locator each side copied; every contact gets one outcome and the reason for it.
+// numbers and locator each side copied; every contact gets one outcome and the facts behind it,
+// as data (the report layer puts them into words).
 // Pure: no clock, no files, and the same logs in any order give the same result.
 #pragma once
 
@@ -119,13 +120,72 @@ long pointsFor(Outcome outcome, long iaruPoints);
 
 inline constexpr std::size_t NO_STATION = static_cast<std::size_t>(-1);  ///< no matching log
 
-/// One contact's outcome and its reason.
+/// One contact's outcome and what the check saw on the way: which logs and contact it rests on,
+/// and which copies were wrong. findingOf reads the texts those facts name from the logs.
 struct ContactCheck {
     Outcome outcome = Outcome::Unchecked;
-    std::string reason;
-    std::size_t otherStation = NO_STATION;  ///< index in the band's stations of the matching log
-    std::size_t otherLine = 0;              ///< the matching contact's line there, 0 for none
-    long points = 0;                        ///< pointsFor(outcome, iaruPoints)
+    std::size_t otherStation = NO_STATION;   ///< index in the band's stations of the matching log
+    std::size_t otherContact = 0;            ///< index of the matching contact in that log
+    std::size_t otherLine = 0;               ///< the matching contact's line there, 0 for none
+    std::size_t workedStation = NO_STATION;  ///< the log of the call worked, suffixes aside
+    long points = 0;                         ///< pointsFor(outcome, iaruPoints)
+    std::optional<long> minutesApart;  ///< from the matching contact, when both times can be read
+    std::size_t charactersOff = 0;     ///< how far a busted call is from the right one
+    bool numberWrong = false;          ///< this side copied another serial than the other sent
+    bool locatorWrong = false;         ///< this side copied another WWL than the other's PWWLo
+    bool locatorUnchecked = false;     ///< the matching log names no PWWLo
+    bool theirNumberWrong = false;     ///< the other side copied another serial than this sent
+    bool theirLocatorWrong = false;    ///< the other side copied another WWL than this PWWLo
+    bool loggedOtherwise = false;  ///< the other log holds this station's call written otherwise
+    bool bustedThere = false;      ///< ... a call a character or two off: a busted call there
+    bool suffixesAside = false;    ///< the worked call's log has its PCall with another suffix
+
+    bool operator==(const ContactCheck&) const = default;
+};
+
+/// What one side copied, against what the other side sent.
+struct Copy {
+    std::string_view copied;
+    std::string_view sent;
+
+    bool operator==(const Copy&) const = default;
+};
+
+/// A log named in a finding.
+struct LogFacts {
+    std::string_view call;  ///< PCall
+    std::string_view file;
+    std::size_t unreadableLines = 0;
+
+    bool operator==(const LogFacts&) const = default;
+};
+
+/// One contact's outcome with every fact its reason names, as texts of the band's logs (views
+/// that live as long as the BandCheck). Facts that do not apply are empty.
+struct Finding {
+    Outcome outcome = Outcome::Unchecked;
+    std::string_view station;           ///< this log's PCall
+    std::string_view workedCall;        ///< the call as this contact holds it
+    std::optional<LogFacts> workedLog;  ///< the log the worked call sent, suffixes aside
+    bool suffixesAside = false;         ///< its PCall is written with another suffix
+    /// The contact the outcome rests on, in another log: the worked station's, or for a busted
+    /// call the station a character or two off that logged this contact.
+    std::optional<LogFacts> otherLog;
+    std::size_t otherLine = 0;  ///< 0: no contact there
+    std::string_view otherDate;
+    std::string_view otherTime;
+    std::string_view otherSent;  ///< the serial the other station sent
+    std::string_view loggedAs;   ///< this station's call as the other log holds it, when otherwise
+    bool bustedThere = false;    ///< loggedAs is a busted call
+    std::size_t charactersOff = 0;
+    std::optional<long> minutesApart;
+    long windowMinutes = 0;
+    std::optional<Copy> locator;       ///< this side's wrong WWL against the other's PWWLo
+    std::optional<Copy> number;        ///< this side's wrong serial against the one sent
+    std::optional<Copy> theirNumber;   ///< the other side's wrong serial against this one sent
+    std::optional<Copy> theirLocator;  ///< the other side's wrong WWL against this PWWLo
+    bool locatorUnchecked = false;     ///< the other log names no PWWLo
+    bool duplicate = false;            ///< marked 'D' by this log: 0 points
 };
 
 /// The longest contact that still scores after the check.
@@ -149,7 +209,12 @@ struct StationCheck {
 struct BandCheck {
     std::string bandKey;
     std::vector<StationCheck> stations;
+    long windowMinutes = 0;  ///< how far apart the two logs' times could be
 };
+
+/// The facts of one contact's check: `station` and `contact` index the band's stations and
+/// that station's contacts.
+Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contact);
 
 /// A log left out because the same station sent a later one (by file name) for the band.
 struct LeftOutLog {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace velmoro::check {
 namespace {
 
 constexpr long HUNDREDTHS = 100;
+constexpr std::string_view NAMELESS_CONTEST = "contest";  // the folder when no log has a TName
 
 /// A field of tab-separated text: the characters that would break the row escaped.
 void appendField(std::string& out, std::string_view text) {
@@ -110,6 +112,64 @@ std::string htmlEscaped(std::string_view text) {
     return out;
 }
 
+/// A band's part of a file name: its key without blanks ("144MHz", "1,3GHz").
+std::string bandPart(std::string_view bandKey) {
+    std::string compact;
+    for (const char c : bandKey) {
+        if (c != ' ') {
+            compact += c;
+        }
+    }
+    return safeFileName(compact);
+}
+
+/// Hands out file names that differ from each other also where case does not count.
+class FileNames {
+public:
+    std::string claim(const std::string& stem, std::string_view extension) {
+        std::string name = stem + std::string(extension);
+        for (int n = 2; !taken_.insert(logtext::upperCase(name)).second; ++n) {
+            name = stem + "-" + std::to_string(n) + std::string(extension);
+        }
+        return name;
+    }
+
+private:
+    std::set<std::string> taken_;
+};
+
+/// Appends "; " and the parts.
+void addNote(std::string& text, std::initializer_list<std::string_view> parts) {
+    text += "; ";
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+}
+
+void append(std::string& text, std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) {
+        text += part;
+    }
+}
+
+/// This side's copy against the other log: its wrong locator, its wrong number, or nothing.
+void appendOwnMistakes(std::string& text, const Finding& finding, std::string_view otherCall) {
+    if (finding.locator) {
+        append(text, {"received ", finding.locator->copied, ", ", otherCall, "'s PWWLo is ",
+                      finding.locator->sent});
+    }
+    if (finding.number) {
+        if (finding.locator) {
+            text += "; ";
+        }
+        append(text, {"received ", finding.number->copied, ", ", otherCall, " sent ",
+                      finding.number->sent});
+    }
+    if (finding.locatorUnchecked) {
+        addNote(text, {otherCall, "'s log names no PWWLo: locator not checked"});
+    }
+}
+
 /// The columns of a ranking, for the tab-separated file and the page alike.
 std::vector<std::string> rankingHeader() {
     std::vector<std::string> header{"section", "rank", "call", "claimed", "checked"};
@@ -184,6 +244,84 @@ constexpr std::string_view PAGE_STYLE =
 
 }  // namespace
 
+std::string reasonText(const Finding& finding) {
+    std::string text;
+    const std::string_view otherCall = finding.otherLog ? finding.otherLog->call : "";
+    const std::string_view workedLog = finding.workedLog ? finding.workedLog->call : "";
+    switch (finding.outcome) {
+        case Outcome::Confirmed:
+        case Outcome::WrongLocator:
+        case Outcome::WrongNumber: {
+            const bool theyErred =
+                finding.bustedThere || finding.theirNumber || finding.theirLocator;
+            if (finding.outcome == Outcome::Confirmed) {
+                text = theyErred ? "this station copied right" : "both logs agree";
+            } else {
+                appendOwnMistakes(text, finding, otherCall);
+            }
+            if (finding.bustedThere) {
+                addNote(text, {otherCall, " logged this station as ", finding.loggedAs,
+                               ", a busted call there"});
+            }
+            if (finding.theirNumber) {
+                addNote(text, {otherCall, " copied ", finding.theirNumber->copied, " for ",
+                               finding.theirNumber->sent});
+            }
+            if (finding.theirLocator) {
+                addNote(text, {otherCall, " copied ", finding.theirLocator->copied, " for ",
+                               finding.theirLocator->sent});
+            }
+            break;
+        }
+        case Outcome::BustedCall: {
+            if (finding.workedLog) {
+                append(text, {finding.workedCall, "'s log holds no contact with ", finding.station,
+                              " at this time"});
+            } else {
+                append(text, {"no log from ", finding.workedCall});
+            }
+            addNote(text,
+                    {otherCall, " (", std::to_string(finding.charactersOff),
+                     finding.charactersOff == 1 ? " character" : " characters",
+                     " off) logged it at ", finding.otherTime, " and sent ", finding.otherSent});
+            break;
+        }
+        case Outcome::TimeMismatch:
+            append(text, {otherCall, " logged it at ", finding.otherDate, " ", finding.otherTime});
+            if (finding.minutesApart) {
+                append(text, {", ", std::to_string(*finding.minutesApart), " minutes away (window ",
+                              std::to_string(finding.windowMinutes), ")"});
+            } else {
+                text += ", and the time of one of the two cannot be read";
+            }
+            break;
+        case Outcome::NotInLog:
+            append(text, {workedLog, "'s log holds no contact with ", finding.station});
+            if (finding.workedLog && finding.workedLog->unreadableLines > 0) {
+                addNote(text,
+                        {finding.workedLog->file, " has ",
+                         std::to_string(finding.workedLog->unreadableLines), " unreadable lines"});
+            }
+            break;
+        case Outcome::Unchecked:
+        case Outcome::Unique:
+            append(text,
+                   {"no log from ", finding.workedCall,
+                    finding.outcome == Outcome::Unique ? ", and no other contact with it" : ""});
+            break;
+    }
+    if (finding.suffixesAside) {
+        addNote(text, {"calls compared without /P, /M, /A: the log is ", workedLog, "'s"});
+    }
+    if (!finding.loggedAs.empty() && !finding.bustedThere) {
+        addNote(text, {otherCall, " logged this station as ", finding.loggedAs});
+    }
+    if (finding.duplicate) {
+        addNote(text, {"a duplicate: 0 points"});
+    }
+    return text;
+}
+
 std::string stationReport(const BandCheck& band, std::size_t station) {
     const StationCheck& checked = band.stations[station];
     std::string out;
@@ -194,15 +332,16 @@ std::string stationReport(const BandCheck& band, std::size_t station) {
         const LoggedContact& contact = checked.log.contacts[i];
         const ContactCheck& check = checked.contacts[i];
         const bool matched = check.otherStation != NO_STATION;
-        appendRow(out, {std::to_string(contact.line), contact.date(), contact.time(),
-                        contact.call(), contact.sentRst(), contact.sentNumber(),
-                        contact.receivedRst(), contact.receivedNumber(), contact.receivedWwl(),
-                        contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
-                        contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
-                        std::to_string(contact.iaruPoints), std::to_string(check.points),
-                        std::string(outcomeName(check.outcome)), check.reason,
-                        matched ? band.stations[check.otherStation].log.fileName : "",
-                        matched ? std::to_string(check.otherLine) : ""});
+        appendRow(out,
+                  {std::to_string(contact.line), contact.date(), contact.time(), contact.call(),
+                   contact.sentRst(), contact.sentNumber(), contact.receivedRst(),
+                   contact.receivedNumber(), contact.receivedWwl(),
+                   contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
+                   contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
+                   std::to_string(contact.iaruPoints), std::to_string(check.points),
+                   std::string(outcomeName(check.outcome)), reasonText(findingOf(band, station, i)),
+                   matched ? band.stations[check.otherStation].log.fileName : "",
+                   matched ? std::to_string(check.otherLine) : ""});
     }
     return out;
 }
@@ -258,6 +397,56 @@ std::string rankingPage(const ContestCheck& check, std::string_view title) {
     out += SORT_SCRIPT;
     out += "</body>\n</html>\n";
     return out;
+}
+
+std::vector<ReportFile> reportFiles(const ContestCheck& check) {
+    FileNames names;
+    const std::string page = names.claim("ranking", ".html");
+    std::vector<std::string> rankings;
+    for (const BandCheck& band : check.bands) {
+        rankings.push_back(names.claim("ranking_" + bandPart(band.bandKey), ".tsv"));
+    }
+    std::vector<ReportFile> files;
+    for (std::size_t b = 0; b < check.bands.size(); ++b) {
+        const BandCheck& band = check.bands[b];
+        for (std::size_t s = 0; s < band.stations.size(); ++s) {
+            const std::string stem = safeFileName(logtext::upperCase(band.stations[s].log.call)) +
+                                     "_" + bandPart(band.bandKey);
+            files.push_back({names.claim(stem, ".tsv"), ReportFile::Kind::Station, b, s});
+        }
+        files.push_back({rankings[b], ReportFile::Kind::Ranking, b, 0});
+    }
+    files.push_back({page, ReportFile::Kind::Page, 0, 0});
+    return files;
+}
+
+std::string reportText(const ContestCheck& check, const ReportFile& file, std::string_view title) {
+    switch (file.kind) {
+        case ReportFile::Kind::Station:
+            return stationReport(check.bands[file.band], file.station);
+        case ReportFile::Kind::Ranking:
+            return bandRanking(check.bands[file.band]);
+        case ReportFile::Kind::Page:
+            return rankingPage(check, title);
+    }
+    return {};
+}
+
+std::string safeFileName(std::string_view text) {
+    std::string name;
+    for (const char c : text) {
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || logtext::isDigit(c) ||
+                          c == '.' || c == ',' || c == '+' || c == '-';
+        name += kept ? c : '_';
+    }
+    if (name.starts_with('.')) {
+        name[0] = '_';
+    }
+    return name;
+}
+
+std::string reportFolderName(std::string_view contestName) {
+    return safeFileName(contestName.empty() ? NAMELESS_CONTEST : contestName);
 }
 
 std::string checkSummary(const ContestCheck& check) {

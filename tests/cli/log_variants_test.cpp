@@ -150,7 +150,15 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{"sixteen_fields.edi", true, EDI_CALLS},
                       VariantCase{"fourteen_fields.edi", true, EDI_CALLS},
                       VariantCase{"blanks_around_values.edi", true, EDI_CALLS},
-                      VariantCase{"carriage_returns.edi", true, EDI_CALLS}),
+                      VariantCase{"carriage_returns.edi", true, EDI_CALLS},
+                      // A logger's own block ([WinContest] with its Call= lines) before the log.
+                      VariantCase{"logger_block_before.edi", true, EDI_CALLS},
+                      // A log saved from a mail, its headers and blank lines before it.
+                      VariantCase{"mail_headers.edi", true, EDI_CALLS},
+                      // [REGITEST;1], as one web form writes the first section.
+                      VariantCase{"misspelt_first_section.edi", true, EDI_CALLS},
+                      // PCALL=, pwwlo= and section names in any case.
+                      VariantCase{"capital_keys.edi", true, EDI_CALLS}),
     [](const auto& info) {
         std::string name = info.param.fixture;
         for (char& c : name) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmoro::check {
@@ -161,88 +164,165 @@ const StationCheck* stationOf(const ContestCheck& check, std::string_view file) 
     return nullptr;
 }
 
+/// The facts a contact's check rests on; what is not named is not there.
+struct Facts {
+    const char* otherFile = "";  // the log holding the matching contact, "" for none
+    std::size_t otherLine = 0;
+    std::optional<long> minutesApart;
+    const char* workedFile = "";  // the log the worked call sent, "" for none
+    bool suffixesAside = false;
+    std::string_view loggedAs;
+    bool bustedThere = false;
+    std::size_t charactersOff = 0;
+    std::optional<Copy> locator;
+    std::optional<Copy> number;
+    std::optional<Copy> theirNumber;
+    std::optional<Copy> theirLocator;
+    bool duplicate = false;
+};
+
 struct OutcomeCase {
     const char* name;
     const char* file;
     std::size_t line;
     Outcome outcome;
     long points;
-    const char* otherFile;  // "" for none
-    std::size_t otherLine;
-    const char* reasonPart;
+    Facts facts;
 };
+
+void PrintTo(const OutcomeCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+std::string_view fileOf(const std::optional<LogFacts>& log) {
+    return log ? log->file : std::string_view();
+}
 
 class SmallContest : public ::testing::TestWithParam<OutcomeCase> {};
 
-TEST_P(SmallContest, GivesEachContactItsOutcome) {
+TEST_P(SmallContest, GivesEachContactItsOutcomeAndItsFacts) {
     const OutcomeCase& param = GetParam();
     const ContestCheck& check = smallContestChecked();
+    const BandCheck& band = check.bands.front();
     const StationCheck* station = stationOf(check, param.file);
     ASSERT_NE(station, nullptr);
     const auto& contacts = station->log.contacts;
     const auto found = std::find_if(contacts.begin(), contacts.end(),
                                     [&](const LoggedContact& c) { return c.line == param.line; });
     ASSERT_NE(found, contacts.end());
-    const ContactCheck& result =
-        station->contacts[static_cast<std::size_t>(found - contacts.begin())];
-    EXPECT_EQ(outcomeName(result.outcome), outcomeName(param.outcome)) << result.reason;
+    const std::size_t index = static_cast<std::size_t>(found - contacts.begin());
+    const ContactCheck& result = station->contacts[index];
+    const Finding finding =
+        findingOf(band, static_cast<std::size_t>(station - band.stations.data()), index);
+    const Facts& expected = param.facts;
+    EXPECT_EQ(outcomeName(finding.outcome), outcomeName(param.outcome));
     EXPECT_EQ(result.points, param.points);
-    EXPECT_NE(result.reason.find(param.reasonPart), std::string::npos) << result.reason;
-    const BandCheck& band = check.bands.front();
-    if (*param.otherFile == '\0') {
-        EXPECT_EQ(result.otherStation, NO_STATION);
-    } else {
-        ASSERT_NE(result.otherStation, NO_STATION);
-        EXPECT_EQ(band.stations[result.otherStation].log.fileName, param.otherFile);
-        EXPECT_EQ(result.otherLine, param.otherLine);
-    }
+    EXPECT_EQ(fileOf(finding.otherLog), expected.otherFile);
+    EXPECT_EQ(finding.otherLine, expected.otherLine);
+    EXPECT_EQ(finding.minutesApart, expected.minutesApart);
+    EXPECT_EQ(fileOf(finding.workedLog), expected.workedFile);
+    EXPECT_EQ(finding.suffixesAside, expected.suffixesAside);
+    EXPECT_EQ(finding.loggedAs, expected.loggedAs);
+    EXPECT_EQ(finding.bustedThere, expected.bustedThere);
+    EXPECT_EQ(finding.charactersOff, expected.charactersOff);
+    EXPECT_EQ(finding.locator, expected.locator);
+    EXPECT_EQ(finding.number, expected.number);
+    EXPECT_EQ(finding.theirNumber, expected.theirNumber);
+    EXPECT_EQ(finding.theirLocator, expected.theirLocator);
+    EXPECT_FALSE(finding.locatorUnchecked);
+    EXPECT_EQ(finding.duplicate, expected.duplicate);
+    EXPECT_EQ(finding.station, station->log.call);
+    EXPECT_EQ(finding.workedCall, found->call());
+}
+
+/// Facts with what `fill` sets.
+template <typename Fill>
+Facts facts(Fill fill) {
+    Facts facts;
+    fill(facts);
+    return facts;
+}
+
+/// The facts of a contact the worked station's log holds, `minutes` apart, with what `fill` adds.
+template <typename Fill>
+Facts matched(const char* file, std::size_t line, long minutes, Fill fill) {
+    return facts([&](Facts& f) {
+        f.otherFile = file;
+        f.otherLine = line;
+        f.minutesApart = minutes;
+        f.workedFile = file;
+        fill(f);
+    });
+}
+
+Facts matched(const char* file, std::size_t line, long minutes) {
+    return matched(file, line, minutes, [](Facts&) {});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Contacts, SmallContest,
     ::testing::Values(
-        OutcomeCase{"BothSidesRight", "ok1aaa.edi", 10, Outcome::Confirmed, 112, "ok1bbb.edi", 10,
-                    "both logs agree"},
+        OutcomeCase{"BothSidesRight", "ok1aaa.edi", 10, Outcome::Confirmed, 112,
+                    matched("ok1bbb.edi", 10, 0)},
         OutcomeCase{"BothSidesRightOtherWay", "ok1bbb.edi", 10, Outcome::Confirmed, 112,
-                    "ok1aaa.edi", 10, ""},
+                    matched("ok1aaa.edi", 10, 0)},
         OutcomeCase{"PortableSuffixLeftOff", "ok1aaa.edi", 11, Outcome::Confirmed, 223,
-                    "ok1ccc.edi", 10, "calls compared without /P, /M, /A"},
+                    matched("ok1ccc.edi", 10, 0, [](Facts& f) { f.suffixesAside = true; })},
         OutcomeCase{"PortableStationLoggedPlainCall", "ok1ccc.edi", 10, Outcome::Confirmed, 223,
-                    "ok1aaa.edi", 11, "OK1AAA logged this station as OK1CCC"},
-        OutcomeCase{"WrongNumber", "ok1aaa.edi", 12, Outcome::WrongNumber, 0, "dl1eee.edi", 10,
-                    "received 005, DL1EEE sent 001"},
+                    matched("ok1aaa.edi", 11, 0, [](Facts& f) { f.loggedAs = "OK1CCC"; })},
+        OutcomeCase{"WrongNumber", "ok1aaa.edi", 12, Outcome::WrongNumber, 0,
+                    matched("dl1eee.edi", 10, 0,
+                            [](Facts& f) {
+                                f.number = Copy{"005", "001"};
+                            })},
         OutcomeCase{"RightWhileTheOtherCopiedWrong", "dl1eee.edi", 10, Outcome::Confirmed, 445,
-                    "ok1aaa.edi", 12, "this station copied right; OK1AAA copied 005 for 001"},
-        OutcomeCase{"UncheckedKeepsItsPoints", "ok1aaa.edi", 13, Outcome::Unchecked, 112, "", 0,
-                    "no log from OK2ZZZ"},
-        OutcomeCase{"UncheckedSameSquare", "ok1bbb.edi", 13, Outcome::Unchecked, 1, "", 0, ""},
-        OutcomeCase{"Unique", "ok1aaa.edi", 14, Outcome::Unique, 0, "", 0,
-                    "no other contact with it"},
+                    matched("ok1aaa.edi", 12, 0,
+                            [](Facts& f) {
+                                f.theirNumber = Copy{"005", "001"};
+                            })},
+        OutcomeCase{"UncheckedKeepsItsPoints", "ok1aaa.edi", 13, Outcome::Unchecked, 112, Facts{}},
+        OutcomeCase{"UncheckedSameSquare", "ok1bbb.edi", 13, Outcome::Unchecked, 1, Facts{}},
+        OutcomeCase{"Unique", "ok1aaa.edi", 14, Outcome::Unique, 0, Facts{}},
         OutcomeCase{"TenMinutesApartIsInTheWindow", "ok1aaa.edi", 15, Outcome::Confirmed, 334,
-                    "dl1ddd-b.edi", 13, ""},
-        OutcomeCase{"WrongLocator", "ok1bbb.edi", 11, Outcome::WrongLocator, 0, "dl1eee.edi", 11,
-                    "received JO54LK, DL1EEE's PWWLo is JO54LL"},
+                    matched("dl1ddd-b.edi", 13, 10)},
+        OutcomeCase{"WrongLocator", "ok1bbb.edi", 11, Outcome::WrongLocator, 0,
+                    matched("dl1eee.edi", 11, 0,
+                            [](Facts& f) {
+                                f.locator = Copy{"JO54LK", "JO54LL"};
+                            })},
         OutcomeCase{"RightWhileTheOtherCopiedWrongLocator", "dl1eee.edi", 11, Outcome::Confirmed,
-                    334, "ok1bbb.edi", 11, "OK1BBB copied JO54LK for JO54LL"},
-        OutcomeCase{"ElevenMinutesOff", "ok1bbb.edi", 12, Outcome::TimeMismatch, 0, "ok1ccc.edi",
-                    11, "11 minutes away (window 10)"},
+                    334,
+                    matched("ok1bbb.edi", 11, 0,
+                            [](Facts& f) {
+                                f.theirLocator = Copy{"JO54LK", "JO54LL"};
+                            })},
+        OutcomeCase{"ElevenMinutesOff", "ok1bbb.edi", 12, Outcome::TimeMismatch, 0,
+                    matched("ok1ccc.edi", 11, 11)},
         OutcomeCase{"ElevenMinutesOffOtherWay", "ok1ccc.edi", 11, Outcome::TimeMismatch, 0,
-                    "ok1bbb.edi", 12, "OK1BBB logged it at 260704 1430"},
-        OutcomeCase{"BustedCall", "ok1ccc.edi", 12, Outcome::BustedCall, 0, "dl1eee.edi", 12,
-                    "no log from DL1EEF; DL1EEE (1 character off) logged it at 1451 and sent 003"},
+                    matched("ok1bbb.edi", 12, 11)},
+        // DL1EEF sent no log; DL1EEE, one character off, logged OK1CCC/P then.
+        OutcomeCase{"BustedCall", "ok1ccc.edi", 12, Outcome::BustedCall, 0, facts([](Facts& f) {
+                        f.otherFile = "dl1eee.edi";
+                        f.otherLine = 12;
+                        f.minutesApart = 1;
+                        f.charactersOff = 1;
+                    })},
         OutcomeCase{"RightWhileTheOtherBustedThisCall", "dl1eee.edi", 12, Outcome::Confirmed, 223,
-                    "ok1ccc.edi", 12,
-                    "this station copied right; OK1CCC/P logged this station as DL1EEF, a busted "
-                    "call there"},
-        OutcomeCase{"NotInTheLaterLogOfTwo", "ok1ccc.edi", 13, Outcome::NotInLog, 0, "", 0,
-                    "DL1DDD's log holds no contact with OK1CCC/P"},
+                    matched("ok1ccc.edi", 12, 1,
+                            [](Facts& f) {
+                                f.loggedAs = "DL1EEF";
+                                f.bustedThere = true;
+                                f.charactersOff = 1;
+                            })},
+        OutcomeCase{"NotInTheLaterLogOfTwo", "ok1ccc.edi", 13, Outcome::NotInLog, 0,
+                    facts([](Facts& f) { f.workedFile = "dl1ddd-b.edi"; })},
         OutcomeCase{"ConfirmedBeforeTheDuplicate", "dl1ddd-b.edi", 10, Outcome::Confirmed, 112,
-                    "dl1eee.edi", 13, ""},
-        // The other side's copy belongs to the first contact: no "DL1EEE copied 001 for 002".
+                    matched("dl1eee.edi", 13, 1)},
+        // The other side's copy belongs to the first contact: DL1EEE's 001 for 002 is no fact.
         OutcomeCase{"DuplicateKeepsItsOutcomeWithNoPoints", "dl1ddd-b.edi", 11, Outcome::Confirmed,
-                    0, "dl1eee.edi", 13, "both logs agree; a duplicate: 0 points"},
+                    0, matched("dl1eee.edi", 13, 2, [](Facts& f) { f.duplicate = true; })},
         OutcomeCase{"NearestOfTwoInTheWindow", "dl1eee.edi", 13, Outcome::Confirmed, 112,
-                    "dl1ddd-b.edi", 10, ""}),
+                    matched("dl1ddd-b.edi", 10, 1)}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmallContestTotals, RankOnCheckedPointsWithOneLogPerStation) {
@@ -288,12 +368,7 @@ TEST(SmallContestTotals, SameResultWhateverOrderTheLogsComeIn) {
         const StationCheck& a = first.bands[0].stations[s];
         const StationCheck& b = again.bands[0].stations[s];
         EXPECT_EQ(a.log.fileName, b.log.fileName);
-        for (std::size_t c = 0; c < a.contacts.size(); ++c) {
-            EXPECT_EQ(a.contacts[c].outcome, b.contacts[c].outcome);
-            EXPECT_EQ(a.contacts[c].reason, b.contacts[c].reason);
-            EXPECT_EQ(a.contacts[c].otherStation, b.contacts[c].otherStation);
-            EXPECT_EQ(a.contacts[c].otherLine, b.contacts[c].otherLine);
-        }
+        EXPECT_TRUE(a.contacts == b.contacts) << a.log.fileName;
     }
     EXPECT_EQ(again.leftOut[0].fileName, "dl1ddd-a.edi");
 }
@@ -304,7 +379,7 @@ TEST(SmallContestTotals, TheEarlierLogOfTwoIsUsedWhenItsNameSortsLater) {
     const ContestCheck check = checkContest(readAll(logs));
     const StationCheck* station = stationOf(check, "ok1ccc.edi");
     ASSERT_NE(station, nullptr);
-    EXPECT_EQ(station->contacts[3].outcome, Outcome::Confirmed) << station->contacts[3].reason;
+    EXPECT_EQ(station->contacts[3].outcome, Outcome::Confirmed);
     EXPECT_EQ(check.leftOut[0].fileName, "dl1ddd-a.edi");
 }
 
@@ -332,9 +407,11 @@ TEST(Window, CountsMinutesAcrossMidnightAndHonoursItsWidth) {
     ASSERT_EQ(tight.bands.size(), 1u);
     EXPECT_EQ(tight.bands[0].bandKey, "432 MHz");
     const auto& a = tight.bands[0].stations[0];
-    EXPECT_EQ(a.contacts[0].outcome, Outcome::Confirmed) << a.contacts[0].reason;
-    EXPECT_EQ(a.contacts[1].outcome, Outcome::TimeMismatch) << a.contacts[1].reason;
-    EXPECT_NE(a.contacts[1].reason.find("15 minutes away (window 5)"), std::string::npos);
+    EXPECT_EQ(a.contacts[0].outcome, Outcome::Confirmed);
+    EXPECT_EQ(a.contacts[0].minutesApart, 5);
+    EXPECT_EQ(a.contacts[1].outcome, Outcome::TimeMismatch);
+    EXPECT_EQ(a.contacts[1].minutesApart, 15);
+    EXPECT_EQ(findingOf(tight.bands[0], 0, 1).windowMinutes, 5);
     const ContestCheck wide = checkContest(readAll(logs), 15);
     EXPECT_EQ(wide.bands[0].stations[0].contacts[1].outcome, Outcome::Confirmed);
 }
@@ -359,7 +436,8 @@ TEST(Window, ATimeThatCannotBeReadIsNeverConfirmed) {
     const ContestCheck check = checkContest(readAll(logs));
     const ContactCheck& a = check.bands[0].stations[0].contacts[0];
     EXPECT_EQ(a.outcome, Outcome::TimeMismatch);
-    EXPECT_NE(a.reason.find("cannot be read"), std::string::npos) << a.reason;
+    EXPECT_EQ(a.otherLine, 10u);
+    EXPECT_FALSE(a.minutesApart.has_value());
 }
 
 TEST(Scoring, OnlyConfirmedAndUncheckedKeepTheirPoints) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,120 @@ ContestCheck reportContest() {
                                    "CQSOP=0", "[QSORecords;0]"}));
     return checkContest(std::move(logs));
 }
+
+struct WordingCase {
+    const char* name;
+    Finding finding;
+    const char* reason;
+};
+
+void PrintTo(const WordingCase& param, std::ostream* out) {
+    *out << param.name;
+}
+
+class ReasonText : public ::testing::TestWithParam<WordingCase> {};
+
+TEST_P(ReasonText, SaysTheFactsInTheReportsWords) {
+    EXPECT_EQ(reasonText(GetParam().finding), GetParam().reason);
+}
+
+constexpr LogFacts DL1EEE{"DL1EEE", "dl1eee.edi", 0};
+constexpr LogFacts OK1BBB_P{"OK1BBB/P", "ok1bbb.edi", 0};
+
+/// A finding of the outcome with what `fill` sets.
+template <typename Fill>
+Finding finding(Outcome outcome, Fill fill) {
+    Finding finding;
+    finding.outcome = outcome;
+    fill(finding);
+    return finding;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Findings, ReasonText,
+    ::testing::Values(
+        WordingCase{"BothWrong",
+                    finding(Outcome::WrongLocator,
+                            [](Finding& f) {
+                                f.otherLog = DL1EEE;
+                                f.locator = Copy{"JO54LK", "JO54LL"};
+                                f.number = Copy{"005", "001"};
+                            }),
+                    "received JO54LK, DL1EEE's PWWLo is JO54LL; received 005, DL1EEE sent 001"},
+        WordingCase{"WrongNumberLocatorUnchecked",
+                    finding(Outcome::WrongNumber,
+                            [](Finding& f) {
+                                f.otherLog = DL1EEE;
+                                f.number = Copy{"5", "001"};
+                                f.locatorUnchecked = true;
+                            }),
+                    "received 5, DL1EEE sent 001; DL1EEE's log names no PWWLo: locator not "
+                    "checked"},
+        WordingCase{"RightWhileTheOtherBustedAndMiscopied",
+                    finding(Outcome::Confirmed,
+                            [](Finding& f) {
+                                f.otherLog = DL1EEE;
+                                f.loggedAs = "OK1CCD";
+                                f.bustedThere = true;
+                                f.theirNumber = Copy{"004", "003"};
+                                f.theirLocator = Copy{"JO52KL", "JO52LL"};
+                            }),
+                    "this station copied right; DL1EEE logged this station as OK1CCD, a busted "
+                    "call there; DL1EEE copied 004 for 003; DL1EEE copied JO52KL for JO52LL"},
+        WordingCase{"ConfirmedUnderAnotherSuffix",
+                    finding(Outcome::Confirmed,
+                            [](Finding& f) {
+                                f.workedLog = OK1BBB_P;
+                                f.suffixesAside = true;
+                                f.otherLog = OK1BBB_P;
+                                f.loggedAs = "OK1AAA/M";
+                                f.duplicate = true;
+                            }),
+                    "both logs agree; calls compared without /P, /M, /A: the log is OK1BBB/P's; "
+                    "OK1BBB/P logged this station as OK1AAA/M; a duplicate: 0 points"},
+        WordingCase{"BustedCallOfAStationThatSentALog",
+                    finding(Outcome::BustedCall,
+                            [](Finding& f) {
+                                f.station = "OK1AAA";
+                                f.workedCall = "DL1EEF";
+                                f.workedLog = LogFacts{"DL1EEF", "dl1eef.edi", 0};
+                                f.otherLog = DL1EEE;
+                                f.otherTime = "1451";
+                                f.otherSent = "3";
+                                f.charactersOff = 2;
+                            }),
+                    "DL1EEF's log holds no contact with OK1AAA at this time; DL1EEE (2 "
+                    "characters off) logged it at 1451 and sent 3"},
+        WordingCase{"TimesApart",
+                    finding(Outcome::TimeMismatch,
+                            [](Finding& f) {
+                                f.otherLog = DL1EEE;
+                                f.otherDate = "260704";
+                                f.otherTime = "1430";
+                                f.minutesApart = 11;
+                                f.windowMinutes = 10;
+                            }),
+                    "DL1EEE logged it at 260704 1430, 11 minutes away (window 10)"},
+        WordingCase{"TimeUnreadable",
+                    finding(Outcome::TimeMismatch,
+                            [](Finding& f) {
+                                f.otherLog = DL1EEE;
+                                f.otherDate = "260230";
+                                f.otherTime = "1400";
+                            }),
+                    "DL1EEE logged it at 260230 1400, and the time of one of the two cannot be "
+                    "read"},
+        WordingCase{"NotInALogWithUnreadableLines",
+                    finding(Outcome::NotInLog,
+                            [](Finding& f) {
+                                f.station = "OK1AAA";
+                                f.workedLog = LogFacts{"DL1DDD", "dl1ddd.edi", 3};
+                            }),
+                    "DL1DDD's log holds no contact with OK1AAA; dl1ddd.edi has 3 unreadable "
+                    "lines"},
+        WordingCase{"Unique", finding(Outcome::Unique, [](Finding& f) { f.workedCall = "SP9XYZ"; }),
+                    "no log from SP9XYZ, and no other contact with it"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StationReport, ListsEveryContactWithItsOutcomeAndEscapesTabs) {
     const ContestCheck check = reportContest();
