@@ -1,26 +1,11 @@
 #include "logs/contact.h"
 
-#include <chrono>
-
 #include "logs/log_text.h"
+#include "logs/log_time.h"
 
 namespace velmoro::logs {
 
 namespace {
-
-constexpr std::int64_t SECONDS_PER_MINUTE = 60;
-constexpr std::int64_t SECONDS_PER_HOUR = 60 * SECONDS_PER_MINUTE;
-constexpr std::int64_t SECONDS_PER_DAY = 24 * SECONDS_PER_HOUR;
-constexpr int CENTURY_OF_SHORT_DATES = 2000;  // EDI's YYMMDD: contests held since 2000
-
-/// The value of two or four digits at `at`.
-int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
-    int value = 0;
-    for (std::size_t i = at; i < at + count; ++i) {
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
 
 std::string quoted(std::string_view text) {
     return "'" + std::string(text) + "'";
@@ -129,26 +114,12 @@ void Contact::clear() {
 }
 
 std::optional<UtcSeconds> readMoment(std::string_view date, std::string_view time) {
-    if ((date.size() != 6 && date.size() != 8) || (time.size() != 4 && time.size() != 6) ||
-        !logtext::allDigits(date) || !logtext::allDigits(time)) {
-        return std::nullopt;
+    // EDI's YYMMDD: contests held since 2000.
+    constexpr std::string_view CENTURY_OF_SHORT_DATES = "20";
+    if (date.size() == 6) {
+        return readDateTime(std::string(CENTURY_OF_SHORT_DATES) + std::string(date), time).moment;
     }
-    const bool shortDate = date.size() == 6;
-    const int year =
-        shortDate ? CENTURY_OF_SHORT_DATES + digitsAt(date, 0, 2) : digitsAt(date, 0, 4);
-    const std::size_t monthAt = shortDate ? 2 : 4;
-    const std::chrono::year_month_day day{
-        std::chrono::year{year},
-        std::chrono::month{static_cast<unsigned>(digitsAt(date, monthAt, 2))},
-        std::chrono::day{static_cast<unsigned>(digitsAt(date, monthAt + 2, 2))}};
-    const int hours = digitsAt(time, 0, 2);
-    const int minutes = digitsAt(time, 2, 2);
-    const int seconds = time.size() == 6 ? digitsAt(time, 4, 2) : 0;
-    if (!day.ok() || hours >= 24 || minutes >= 60 || seconds >= 60) {
-        return std::nullopt;
-    }
-    return std::chrono::sys_days{day}.time_since_epoch().count() * SECONDS_PER_DAY +
-           hours * SECONDS_PER_HOUR + minutes * SECONDS_PER_MINUTE + seconds;
+    return readDateTime(date, time).moment;
 }
 
 }  // namespace velmoro::logs

@@ -12,11 +12,9 @@
 #include <string_view>
 
 #include "geo/grid.h"
+#include "logs/log_time.h"
 
 namespace velmoro::logs {
-
-/// Seconds since 1970-01-01 00:00 UTC.
-using UtcSeconds = std::int64_t;
 
 /// What a contact says, whatever the format writes it as.
 enum class Field : std::uint8_t {
