@@ -125,18 +125,13 @@ std::vector<std::string> AdifFromEdi::headerNotes() const {
     return notes;
 }
 
-AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
+AdifRecord AdifFromEdi::record(const logs::Contact& contact) const {
+    using logs::Field;
     AdifRecord result;
-    if (contact.kind != edi::Line::Kind::Contact) {
-        result.error = "not a contact line";
-        return result;
-    }
-    const auto field = [&](edi::Column column) {
-        return utf8FromEdi(trimmed(contact.fields[column]));
-    };
-    const std::string call = field(edi::Call);
-    const std::string date = field(edi::Date);
-    const std::string time = field(edi::Time);
+    const auto field = [&](Field which) { return utf8FromEdi(contact.value(which)); };
+    const std::string call = field(Field::Call);
+    const std::string date = field(Field::Date);
+    const std::string time = field(Field::Time);
     if (call.empty()) {
         result.error = "no call";
         return result;
@@ -171,23 +166,23 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     if (const ContestBand* band = band_ ? findBand(*band_) : nullptr) {
         appendField(text, "BAND", band->adifName);
     }
-    const std::string code = field(edi::Mode);
+    const std::string code = field(Field::Mode);
     if (const auto mode = adifMode(code)) {
         appendField(text, "MODE", *mode);
     } else {
         result.notes.push_back("mode code '" + code + "' names no single mode: no MODE");
     }
-    if (const std::string rst = field(edi::SentRst); !rst.empty()) {
+    if (const std::string rst = field(Field::SentReport); !rst.empty()) {
         appendField(text, "RST_SENT", rst);
     }
-    if (const std::string sent = field(edi::SentNumber); !sent.empty()) {
+    if (const std::string sent = field(Field::SentSerial); !sent.empty()) {
         appendField(text, allDigits(sent) ? "STX" : "STX_STRING", sent);
     }
-    if (const std::string rst = field(edi::ReceivedRst); !rst.empty()) {
+    if (const std::string rst = field(Field::ReceivedReport); !rst.empty()) {
         appendField(text, "RST_RCVD", rst);
     }
-    const std::string received = field(edi::ReceivedNumber);
-    std::string exchange = field(edi::ReceivedExchange);
+    const std::string received = field(Field::ReceivedSerial);
+    std::string exchange = field(Field::ReceivedExchange);
     if (allDigits(received)) {
         appendField(text, "SRX", received);
     } else if (!received.empty()) {
@@ -197,7 +192,7 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     if (!exchange.empty()) {
         appendField(text, "SRX_STRING", exchange);
     }
-    if (const std::string wwl = field(edi::ReceivedWwl); logtext::locatorCentre(wwl)) {
+    if (const std::string wwl = field(Field::OtherLocator); logtext::locatorCentre(wwl)) {
         appendField(text, "GRIDSQUARE", wwl);
     } else if (!wwl.empty()) {
         result.notes.push_back("WWL '" + wwl + "' is no locator: no GRIDSQUARE");
@@ -210,7 +205,7 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
         appendField(text, "STATION_CALLSIGN", *station_);
     }
     text += "<EOR>\n";
-    if (sameText(trimmed(contact.fields[edi::Duplicate]), "D")) {
+    if (sameText(contact.value(Field::Duplicate), "D")) {
         result.notes.push_back("a duplicate in the contest log: written, the contact was made");
     }
 

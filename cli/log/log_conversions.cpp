@@ -7,8 +7,8 @@
 
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
+#include "logs/edi_contacts.h"
 #include "logs/edi_to_adif.h"
-#include "logs/log_text.h"
 
 namespace velmoro::cli {
 
@@ -170,7 +170,6 @@ bool writeEntryFromAdif(const EntryRequest& request, std::FILE* in, Output& out,
 bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
     bool good = true;
     convert::AdifFromEdi conversion;
-    edi::Reader reader;
     RepeatedProblems problems(messages, "lines");
     bool headerTold = false;
     const auto tellHeader = [&] {
@@ -184,17 +183,18 @@ bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
     std::uint64_t written = 0;
     std::uint64_t leftOut = 0;
     out.append(convert::adifHeader(PROGRAM, VELMORO_VERSION));
-    edi::Lines lines(log);
-    edi::LogLine line;
-    while (lines.next(line)) {
-        const std::size_t contactLines = reader.contactLines();
-        const edi::Line read = reader.read(line.text);
-        const std::string where = "line " + std::to_string(line.number);
+    logs::EdiContactReader reader(logs::textSource(log));
+    std::size_t contactLines = 0;
+    while (reader.next()) {
+        const std::size_t contactLinesBefore = contactLines;
+        contactLines = reader.log().contactLines();
+        const edi::Line& read = reader.read();
+        const std::string where = "line " + std::to_string(reader.line().number);
         switch (read.kind) {
             case edi::Line::Kind::Malformed:
                 problems.say(where, escapedForTerminal(read.problem));
                 good = false;
-                if (reader.contactLines() > contactLines) {
+                if (contactLines > contactLinesBefore) {
                     ++leftOut;
                 }
                 // A header value that cannot be used is still known, so that it is said once.
@@ -209,17 +209,18 @@ bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
                 continue;
         }
         tellHeader();
-        const std::string contact =
-            where + " (" + escapedForTerminal(logtext::trimmed(read.fields[edi::Call])) + ")";
-        const convert::AdifRecord record = conversion.record(read);
+        const logs::Contact& contact = *reader.contact();
+        const std::string named =
+            where + " (" + escapedForTerminal(contact.value(logs::Field::Call)) + ")";
+        const convert::AdifRecord record = conversion.record(contact);
         if (!record.error.empty()) {
-            problems.say(contact, escapedForTerminal(record.error) + "; left out");
+            problems.say(named, escapedForTerminal(record.error) + "; left out");
             ++leftOut;
             good = false;
             continue;
         }
         for (const std::string& note : record.notes) {
-            problems.say(contact, escapedForTerminal(note));
+            problems.say(named, escapedForTerminal(note));
         }
         out.append(record.text);
         ++written;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "logs/adif_to_edi.h"
+#include "logs/edi_contacts.h"
 
 namespace velmoro::convert {
 namespace {
@@ -32,20 +33,21 @@ const std::vector<std::string> EDI_LOG = {
 struct Converted {
     std::vector<AdifRecord> records;
     std::vector<std::string> headerNotes;
-    std::vector<edi::Line> contacts;
 };
 
 Converted convert(const std::vector<std::string>& log) {
+    std::string text;
+    for (const std::string& line : log) {
+        text += line + "\r\n";
+    }
     Converted converted;
-    edi::Reader reader;
+    logs::EdiContactReader reader(logs::textSource(text));
     AdifFromEdi toAdif;
-    for (const std::string& text : log) {
-        const edi::Line line = reader.read(text);
-        if (line.kind == edi::Line::Kind::Contact) {
-            converted.contacts.push_back(line);
-            converted.records.push_back(toAdif.record(line));
+    while (reader.next()) {
+        if (const logs::Contact* contact = reader.contact()) {
+            converted.records.push_back(toAdif.record(*contact));
         } else {
-            toAdif.readHeader(line);
+            toAdif.readHeader(reader.read());
         }
     }
     converted.headerNotes = toAdif.headerNotes();
