@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "logs/adif_contacts.h"
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
 #include "logs/edi_contacts.h"
@@ -24,11 +25,14 @@ public:
         : entry_(entry), messages_(messages) {}
 
     void read(std::FILE* in) {
-        adif::AdifReader reader(
-            [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
+        // The entry reads the positions itself, from the own locator it settles on.
+        logs::AdifContactReader reader(
+            [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); }, {},
+            logs::AdifContactReader::Positions::Skip);
         while (const adif::Piece* piece = reader.next()) {
-            take(*piece);
+            take(*piece, reader.contact(), reader.records());
         }
+        records_ = reader.records();
         if (std::ferror(in)) {
             messages_.say("error reading the log");
             failed_ = true;
@@ -47,49 +51,50 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    void take(const adif::Piece& piece) {
+    /// A piece of the log and, for a record, its contact; `records` counted so far.
+    void take(const adif::Piece& piece, const logs::Contact* contact, std::uint64_t records) {
+        // Malformed places outside records belong to the header or to the record that follows.
+        const std::uint64_t number = contact ? contact->number : records + (piece.header ? 0 : 1);
         const bool malformed = piece.unit.malformed.count > 0;
         malformed_.add(piece.unit.malformed, [&](const adif::Malformed& place) {
             said_.push_back(
-                {records_ + (piece.header ? 0 : 1), true,
+                {number, true,
                  "byte " + std::to_string(place.offset) + ": " + adif::describe(place)});
         });
-        switch (piece.kind) {
-            case adif::Piece::Kind::Header:
-            case adif::Piece::Kind::Text:
-            case adif::Piece::Kind::PassThrough:
-                // Nothing in a header goes into the entry, and text outside records holds no
-                // contact; malformed places in them are named above.
-                return;
-            case adif::Piece::Kind::Oversized:
-                if (!piece.header) {
-                    ++records_;
-                    leave(piece,
-                          piece.tooManyFields
-                              ? "more than " + std::to_string(adif::MAX_UNIT_FIELDS) + " fields"
-                              : "longer than " + std::to_string(adif::MAX_UNIT_BYTES) + " bytes");
-                }
-                return;
-            case adif::Piece::Kind::Record:
-                ++records_;
-                if (!piece.unit.endTag) {
-                    leave(piece, "not ended by <EOR>");
-                } else if (malformed) {
-                    leave(piece, "holds data that cannot be read");
-                } else {
-                    entry_.add(piece.unit, records_);
-                }
-                return;
+        if (!contact) {
+            // Nothing in a header goes into the entry, and text outside records holds no
+            // contact; malformed places in them are named above.
+            return;
+        }
+        if (const logs::Problem* problem = unheld(*contact)) {
+            leave(piece, number, logs::describe(*problem));
+        } else if (malformed) {
+            leave(piece, number, "holds data that cannot be read");
+        } else {
+            entry_.add(piece.unit, number);
         }
     }
 
-    void leave(const adif::Piece& piece, const std::string& why) {
+    /// The problem that keeps a record from being read whole: not ended, too long or too many
+    /// fields to hold.
+    static const logs::Problem* unheld(const logs::Contact& contact) {
+        using Kind = logs::Problem::Kind;
+        for (std::size_t i = 0; i < contact.problemCount(); ++i) {
+            const Kind kind = contact.problem(i).kind;
+            if (kind == Kind::NotEnded || kind == Kind::TooLong || kind == Kind::TooManyFields) {
+                return &contact.problem(i);
+            }
+        }
+        return nullptr;
+    }
+
+    void leave(const adif::Piece& piece, std::uint64_t record, const std::string& why) {
         ++leftOut_;
         // Where its first field starts: the bytes before it are the line end of the one before.
         const std::uint64_t start =
             piece.offset + (piece.unit.fields.empty() ? 0 : piece.unit.fields.front().start);
         said_.push_back(
-            {records_, true, "at byte " + std::to_string(start) + ": " + why + "; left out"});
+            {record, true, "at byte " + std::to_string(start) + ": " + why + "; left out"});
     }
 
     convert::EdiEntry& entry_;

@@ -226,5 +226,22 @@ TEST(Summary, IsSaidOnlyOnceTheOutputIsWritten) {
     }
 }
 
+TEST(EntryFromAdif, NamesARecordTheLogEndsInsideAndLeavesItOut) {
+    const std::string log =
+        "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 <MODE:2>CW "
+        "<BAND:2>2m <GRIDSQUARE:6>JO66FR <STATION_CALLSIGN:6>OK1ABC <MY_GRIDSQUARE:6>JO65FR "
+        "<EOR>\n<CALL:4>G4YY <BAND:2>2m";
+    const LogRun result = run({"edi", "--from-adif"}, log);
+    EXPECT_EQ(result.status, 1);
+    // Byte 175: where "<CALL:4>G4YY" starts, counted by hand.
+    EXPECT_EQ(result.err,
+              "velmoro-log: record 2: at byte 175: not ended by <EOR>; left out\n"
+              "velmoro-log: 2 records: 1 entered (1 scoring 112 points), 0 on other bands, 0 "
+              "outside the time window, 1 left out\n");
+    EXPECT_NE(result.out.find("\r\n260502;1400;DL1AA;2;;;;;;JO66FR;112;;N;;\r\n"),
+              std::string::npos)
+        << result.out;
+}
+
 }  // namespace
 }  // namespace velmoro::cli
