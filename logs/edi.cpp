@@ -222,8 +222,11 @@ bool isEdiLog(std::string_view firstBytes) {
     return false;
 }
 
-Score scoreContact(const std::optional<GridPosition>& own, std::string_view receivedWwl,
-                   bool duplicate) {
+namespace {
+
+/// scoreContact with the received WWL already read.
+Score scoreAt(const std::optional<GridPosition>& own, const std::optional<GridPosition>& other,
+              bool duplicate) {
     Score score;
     if (duplicate) {
         score.note = "duplicate";
@@ -233,7 +236,6 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
         score.note = NO_OWN_LOCATOR;
         return score;
     }
-    const auto other = contestLocator(receivedWwl);
     if (!other) {
         score.note = "no valid six-character locator";
         return score;
@@ -243,6 +245,13 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
     score.hundredthsKm = contest.hundredthsKm;
     score.points = contest.points;
     return score;
+}
+
+}  // namespace
+
+Score scoreContact(const std::optional<GridPosition>& own, std::string_view receivedWwl,
+                   bool duplicate) {
+    return scoreAt(own, contestLocator(receivedWwl), duplicate);
 }
 
 Line Reader::read(std::string_view text) {
@@ -339,7 +348,8 @@ Line Reader::read(std::string_view text) {
             line.kind = Line::Kind::Contact;
             line.claimedPoints = wholeNumber(trimmed(line.fields[Points]), line.claimed);
             const bool duplicate = sameText(trimmed(line.fields[Duplicate]), "D");
-            line.score = scoreContact(own_, trimmed(line.fields[ReceivedWwl]), duplicate);
+            line.other = contestLocator(trimmed(line.fields[ReceivedWwl]));
+            line.score = scoreAt(own_, line.other, duplicate);
             ++contacts_;
             std::int64_t sum = 0;
             if (claimedSum_ && !__builtin_add_overflow(*claimedSum_, line.claimedPoints.value_or(0), &sum)) {
