@@ -16,13 +16,14 @@ constexpr std::string_view CLAIMED_TOTAL = "CQSOP";
 constexpr std::string_view CLAIMED_BEST_DX = "CODXC";
 constexpr std::string_view CLAIMED_TOTAL_SCORE = "CToSc";
 constexpr std::string_view CONTACTS_SECTION = "QSORecords";
-constexpr std::string_view FIRST_SECTION_NAME = "REG1TEST";
-constexpr std::string_view REMARKS_SECTION = "Remarks";
-constexpr std::string_view END_SECTION = "END";
+constexpr std::string_view FIRST_SECTION = "[REG1TEST";
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::string_view TOO_LONG = "longer than 1 MiB";
 static_assert(MAX_LINE_BYTES == 1 << 20, "the messages say 1 MiB");
+constexpr std::string_view FIRST_SECTION_NAME = FIRST_SECTION.substr(1);
+constexpr std::string_view REMARKS_SECTION = "Remarks";
+constexpr std::string_view END_SECTION = "END";
 
 using logtext::sameText;
 using logtext::trimmed;
@@ -210,7 +211,7 @@ bool isEdiLog(std::string_view firstBytes) {
     while (lines.next(line)) {
         const std::string_view text = trimmed(line.text);
         if (text.starts_with('[') &&
-            (sameText(text.substr(1, FIRST_SECTION_NAME.size()), FIRST_SECTION_NAME) ||
+            (sameText(text.substr(0, FIRST_SECTION.size()), FIRST_SECTION) ||
              namesFirstSection(text.substr(1, text.find_first_of(";]") - 1)))) {
             return true;
         }
