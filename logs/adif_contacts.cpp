@@ -1,6 +1,5 @@
 #include "logs/adif_contacts.h"
 
-#include <array>
 #include <utility>
 
 #include "logs/adif.h"
@@ -10,28 +9,41 @@ namespace velmoro::logs {
 
 namespace {
 
-struct NamedField {
-    std::string_view name;
-    Field field;
-};
-
-constexpr std::array<NamedField, 15> ADIF_FIELDS{{
-    {"CALL", Field::Call},
-    {"QSO_DATE", Field::Date},
-    {"TIME_ON", Field::Time},
-    {"BAND", Field::Band},
-    {"FREQ", Field::Frequency},
-    {"MODE", Field::Mode},
-    {"SUBMODE", Field::SubMode},
-    {"RST_SENT", Field::SentReport},
-    {"STX", Field::SentSerial},
-    {"STX_STRING", Field::SentExchange},
-    {"RST_RCVD", Field::ReceivedReport},
-    {"SRX", Field::ReceivedSerial},
-    {"SRX_STRING", Field::ReceivedExchange},
-    {"MY_GRIDSQUARE", Field::OwnLocator},
-    {"GRIDSQUARE", Field::OtherLocator},
-}};
+/// The field of the contact an ADIF field gives, by its name in any case; nothing for others.
+/// Sorted by length first, as a log's every field passes through here.
+std::optional<Field> contactField(std::string_view name) {
+    const auto is = [&](std::string_view known) { return logtext::sameText(name, known); };
+    switch (name.size()) {
+        case 3:
+            return is("STX")   ? Field::SentSerial
+                   : is("SRX") ? Field::ReceivedSerial
+                               : std::optional<Field>();
+        case 4:
+            return is("CALL")   ? Field::Call
+                   : is("BAND") ? Field::Band
+                   : is("FREQ") ? Field::Frequency
+                   : is("MODE") ? Field::Mode
+                                : std::optional<Field>();
+        case 7:
+            return is("TIME_ON")   ? Field::Time
+                   : is("SUBMODE") ? Field::SubMode
+                                   : std::optional<Field>();
+        case 8:
+            return is("QSO_DATE")   ? Field::Date
+                   : is("RST_SENT") ? Field::SentReport
+                   : is("RST_RCVD") ? Field::ReceivedReport
+                                    : std::optional<Field>();
+        case 10:
+            return is("GRIDSQUARE")   ? Field::OtherLocator
+                   : is("STX_STRING") ? Field::SentExchange
+                   : is("SRX_STRING") ? Field::ReceivedExchange
+                                      : std::optional<Field>();
+        case 13:
+            return is("MY_GRIDSQUARE") ? Field::OwnLocator : std::optional<Field>();
+        default:
+            return std::nullopt;
+    }
+}
 
 constexpr std::string_view SOME_DAY = "20000101";  // to judge a time alone
 constexpr std::string_view SOME_TIME = "0000";     // to judge a date alone
@@ -98,11 +110,9 @@ void AdifContactReader::readContact(const adif::Piece& piece) {
     contact_.offset = piece.offset;
     contact_.setRecordBytes(piece.bytes);
     for (const adif::Field& field : unit.fields) {
-        for (const NamedField& known : ADIF_FIELDS) {
-            if (!contact_.has(known.field) && adif::sameName(field.name, known.name)) {
-                contact_.set(known.field, field.data);
-                break;
-            }
+        // The first field of a name counts, as adif::fieldData reads it.
+        if (const auto known = contactField(field.name); known && !contact_.has(*known)) {
+            contact_.set(*known, field.data);
         }
     }
     if (!unit.endTag) {

@@ -82,10 +82,6 @@ std::string describe(const Problem& problem) {
     return "a problem";
 }
 
-std::string_view Contact::value(Field field) const {
-    return logtext::trimmed(fields_[index(field)]);
-}
-
 std::optional<Span> Contact::span(Field field) const {
     const std::string_view text = fields_[index(field)];
     if (text.data() == nullptr || text.data() < record_.data() ||

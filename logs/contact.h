@@ -94,7 +94,16 @@ public:
     /// The field as written, blanks and all; empty when the record has none.
     std::string_view written(Field field) const { return fields_[index(field)]; }
     /// The same without the blanks and tabs around it, as loggers pad values.
-    std::string_view value(Field field) const;
+    std::string_view value(Field field) const {
+        std::string_view text = fields_[index(field)];
+        while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+            text.remove_prefix(1);
+        }
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+            text.remove_suffix(1);
+        }
+        return text;
+    }
     /// Whether the record gives the field at all (an empty EDI field is given).
     bool has(Field field) const { return fields_[index(field)].data() != nullptr; }
     /// Where the field stands in the record's bytes, for a field given in the record itself

@@ -432,7 +432,7 @@ LoggedContact loggedContact(const edi::Line& line, std::size_t number) {
 /// The one walk over the EDI text: fills the log's header values, contacts and unreadable lines,
 /// and gives the claimed total, CQSOP when it is a whole number, else the claimed points summed.
 std::optional<std::int64_t> readLogLines(std::string_view text, ContestLog& log) {
-    logs::EdiContactReader reader(logs::textSource(text));
+    logs::EdiContactReader reader(text);
     std::optional<std::int64_t> claimedTotal;
     while (reader.next()) {
         const edi::Line& line = reader.read();

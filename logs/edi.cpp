@@ -16,13 +16,14 @@ constexpr std::string_view CLAIMED_TOTAL = "CQSOP";
 constexpr std::string_view CLAIMED_BEST_DX = "CODXC";
 constexpr std::string_view CLAIMED_TOTAL_SCORE = "CToSc";
 constexpr std::string_view CONTACTS_SECTION = "QSORecords";
-constexpr std::string_view FIRST_SECTION_NAME = "REG1TEST";
-constexpr std::string_view REMARKS_SECTION = "Remarks";
-constexpr std::string_view END_SECTION = "END";
+constexpr std::string_view FIRST_SECTION = "[REG1TEST";
 constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr std::size_t READ_BLOCK_BYTES = 1 << 16;
 constexpr std::string_view TOO_LONG = "longer than 1 MiB";
 static_assert(MAX_LINE_BYTES == 1 << 20, "the messages say 1 MiB");
+constexpr std::string_view FIRST_SECTION_NAME = FIRST_SECTION.substr(1);
+constexpr std::string_view REMARKS_SECTION = "Remarks";
+constexpr std::string_view END_SECTION = "END";
 
 using logtext::sameText;
 using logtext::trimmed;
@@ -210,7 +211,7 @@ bool isEdiLog(std::string_view firstBytes) {
     while (lines.next(line)) {
         const std::string_view text = trimmed(line.text);
         if (text.starts_with('[') &&
-            (sameText(text.substr(1, FIRST_SECTION_NAME.size()), FIRST_SECTION_NAME) ||
+            (sameText(text.substr(0, FIRST_SECTION.size()), FIRST_SECTION) ||
              namesFirstSection(text.substr(1, text.find_first_of(";]") - 1)))) {
             return true;
         }
@@ -222,8 +223,11 @@ bool isEdiLog(std::string_view firstBytes) {
     return false;
 }
 
-Score scoreContact(const std::optional<GridPosition>& own, std::string_view receivedWwl,
-                   bool duplicate) {
+namespace {
+
+/// scoreContact with the received WWL already read.
+Score scoreAt(const std::optional<GridPosition>& own, const std::optional<GridPosition>& other,
+              bool duplicate) {
     Score score;
     if (duplicate) {
         score.note = "duplicate";
@@ -233,7 +237,6 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
         score.note = NO_OWN_LOCATOR;
         return score;
     }
-    const auto other = contestLocator(receivedWwl);
     if (!other) {
         score.note = "no valid six-character locator";
         return score;
@@ -243,6 +246,13 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
     score.hundredthsKm = contest.hundredthsKm;
     score.points = contest.points;
     return score;
+}
+
+}  // namespace
+
+Score scoreContact(const std::optional<GridPosition>& own, std::string_view receivedWwl,
+                   bool duplicate) {
+    return scoreAt(own, contestLocator(receivedWwl), duplicate);
 }
 
 Line Reader::read(std::string_view text) {
@@ -339,7 +349,8 @@ Line Reader::read(std::string_view text) {
             line.kind = Line::Kind::Contact;
             line.claimedPoints = wholeNumber(trimmed(line.fields[Points]), line.claimed);
             const bool duplicate = sameText(trimmed(line.fields[Duplicate]), "D");
-            line.score = scoreContact(own_, trimmed(line.fields[ReceivedWwl]), duplicate);
+            line.other = contestLocator(trimmed(line.fields[ReceivedWwl]));
+            line.score = scoreAt(own_, line.other, duplicate);
             ++contacts_;
             std::int64_t sum = 0;
             if (claimedSum_ && !__builtin_add_overflow(*claimedSum_, line.claimedPoints.value_or(0), &sum)) {

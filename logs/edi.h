@@ -136,6 +136,8 @@ struct Line {
     std::array<std::string_view, CONTACT_FIELDS> fields{};
     std::optional<std::int64_t> claimedPoints;  ///< a contact's points as the log gives them
     Claimed claimed = Claimed::WholeNumber;
+    /// A contact's received WWL read as contests take it (contestLocator).
+    std::optional<GridPosition> other;
     Score score;
     std::string problem;
 };

@@ -17,10 +17,12 @@ constexpr std::string_view SOME_TIME = "0000";     // to judge a date alone
 }  // namespace
 
 EdiContactReader::EdiContactReader(Source source, std::string alreadyRead, std::size_t longestLine)
-    : lines_(std::move(source), std::move(alreadyRead), longestLine) {}
+    : stream_(std::in_place, std::move(source), std::move(alreadyRead), longestLine) {}
+
+EdiContactReader::EdiContactReader(std::string_view text) : held_(std::in_place, text) {}
 
 bool EdiContactReader::next() {
-    if (!lines_.next(line_)) {
+    if (!(stream_ ? stream_->next(line_) : held_->next(line_))) {
         return false;
     }
     read_ = line_.tooLong ? reader_.readTooLong() : reader_.read(line_.text);
@@ -76,7 +78,7 @@ void EdiContactReader::readContact() {
     }
     contact_.own = reader_.own();
     const std::string_view wwl = contact_.value(Field::OtherLocator);
-    contact_.other = edi::contestLocator(wwl);
+    contact_.other = read_.other;
     if (!contact_.other) {
         contact_.addProblem({Problem::Kind::NotSixCharacters, Field::OtherLocator, wwl});
     }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ public:
     /// tests.
     explicit EdiContactReader(Source source, std::string alreadyRead = {},
                               std::size_t longestLine = edi::MAX_LINE_BYTES);
+    /// Reads a log held whole, which must outlive the reader, without copying it.
+    explicit EdiContactReader(std::string_view text);
 
     /// Reads the next line; false at the end of the log.
     bool next();
@@ -43,7 +46,8 @@ public:
 private:
     void readContact();
 
-    edi::LineReader lines_;
+    std::optional<edi::LineReader> stream_;
+    std::optional<edi::Lines> held_;
     edi::Reader reader_;
     edi::LogLine line_;
     edi::Line read_;

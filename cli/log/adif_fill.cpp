@@ -88,13 +88,15 @@ private:
 
     void fill(const adif::Piece& piece, const logs::Contact& contact) {
         const adif::Unit& unit = piece.unit;
-        const std::string where =
-            "record " + std::to_string(contact.number) + " (" +
-            escapedForTerminal(contact.has(logs::Field::Call) ? contact.written(logs::Field::Call)
-                                                              : "?") +
-            ")";
+        // Named only when something is said of it: most records need no words.
+        const auto where = [&] {
+            return "record " + std::to_string(contact.number) + " (" +
+                   escapedForTerminal(
+                       contact.has(logs::Field::Call) ? contact.written(logs::Field::Call) : "?") +
+                   ")";
+        };
         if (!unit.endTag) {
-            fail(where + " at byte " + std::to_string(piece.offset + unit.fields.front().start) +
+            fail(where() + " at byte " + std::to_string(piece.offset + unit.fields.front().start) +
                  ": not ended by <EOR>; copied unchanged");
             out_.append(piece.bytes);
             return;
@@ -102,7 +104,7 @@ private:
         const adif::DistancePlan plan = adif::planDistance(unit, options_);
         adif::writeRecord(piece.bytes, unit, plan, out_.buffer());
         if (!plan.note.empty()) {
-            notMeasurable_.say(where, escapedForTerminal(plan.note));
+            notMeasurable_.say(where(), escapedForTerminal(plan.note));
         }
         switch (plan.outcome) {
             case adif::DistancePlan::Outcome::Written:
@@ -113,7 +115,7 @@ private:
                 break;
             case adif::DistancePlan::Outcome::NotMeasurable:
                 ++notMeasurableCount_;
-                notMeasurable_.say(where, "not measurable: " + escapedForTerminal(plan.problem));
+                notMeasurable_.say(where(), "not measurable: " + escapedForTerminal(plan.problem));
                 break;
         }
     }

@@ -24,15 +24,24 @@ void appendHundredths(std::string& out, std::int64_t hundredths) {
 
 /// A report row for a contact whose points differ from the claimed ones, or for every one.
 void appendContactRow(std::string& row, const logs::Contact& contact, const edi::Line& read) {
-    row += std::to_string(contact.number) + '\t' +
-           escapedForTerminal(contact.written(logs::Field::Call)) + '\t' +
-           escapedForTerminal(contact.written(logs::Field::OtherLocator)) + '\t';
+    // Appended piece by piece: a report may have a row for every contact of a large log.
+    row += std::to_string(contact.number);
+    row += '\t';
+    row += escapedForTerminal(contact.written(logs::Field::Call));
+    row += '\t';
+    row += escapedForTerminal(contact.written(logs::Field::OtherLocator));
+    row += '\t';
     if (read.score.scored) {
         appendHundredths(row, read.score.hundredthsKm);
     }
     row += '\t';
-    row += read.claimedPoints ? std::to_string(*read.claimedPoints) : std::string();
-    row += '\t' + std::to_string(read.score.points) + '\t' + read.score.note;
+    if (read.claimedPoints) {
+        row += std::to_string(*read.claimedPoints);
+    }
+    row += '\t';
+    row += std::to_string(read.score.points);
+    row += '\t';
+    row += read.score.note;
     for (std::size_t i = 0; i < contact.problemCount(); ++i) {
         const logs::Problem& problem = contact.problem(i);
         if (problem.kind == logs::Problem::Kind::PointsNotANumber ||
