@@ -235,13 +235,13 @@ std::optional<GridPosition> stationPosition(const Unit& record, std::string_view
 
 Contact readContact(const Unit& record, std::optional<GridPosition> home) {
     Contact contact;
-    std::string ownProblem;
+    std::string& ownProblem = contact.ownProblem;
     std::string ownNote;
     contact.own = stationPosition(record, "MY_", ownProblem, ownNote);
     if (!contact.own && home) {
         contact.own = home;
     }
-    std::string otherProblem;
+    std::string& otherProblem = contact.otherProblem;
     std::string otherNote;
     contact.other = stationPosition(record, "", otherProblem, otherNote);
     if (!contact.own) {

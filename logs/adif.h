@@ -115,6 +115,8 @@ struct Contact {
     std::optional<GridPosition> own;   ///< from MY_LAT/MY_LON, MY_GRIDSQUARE(_EXT), or the home
     std::optional<GridPosition> other; ///< from LAT/LON or GRIDSQUARE(_EXT)
     std::string problem;               ///< why a position is missing, for the report
+    std::string ownProblem;            ///< why `own` is missing, without the home
+    std::string otherProblem;          ///< why `other` is missing
     std::string note;                  ///< what was read otherwise than written, or empty
     bool longPath = false;             ///< ANT_PATH is L
 };

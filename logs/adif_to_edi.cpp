@@ -1,89 +1,27 @@
 #include "logs/adif_to_edi.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
-#include <chrono>
 
 #include "core/constants.h"
+#include "logs/edi_modes.h"
 #include "logs/log_text.h"
+#include "logs/log_time.h"
 
 namespace velmoro::convert {
 
 namespace {
 
 using logtext::allDigits;
+using logtext::isDigit;
 using logtext::sameText;
 using logtext::trimmed;
 using logtext::upperCase;
 
-constexpr std::int64_t SECONDS_PER_DAY = 86400;
-constexpr std::int64_t SECONDS_PER_HOUR = 3600;
-constexpr std::int64_t SECONDS_PER_MINUTE = 60;
-constexpr int HOURS_PER_DAY = 24;
-constexpr int MINUTES_PER_HOUR = 60;
 constexpr std::size_t SERIAL_DIGITS = 3;    // EDI's serial numbers: 001 and up
 constexpr std::size_t SQUARE_LENGTH = 4;    // a four-character square: the new-WWL multiplier
 constexpr std::size_t LISTED_RECORDS = 10;  // record numbers named in one message, the rest counted
 constexpr std::string_view NO_DXCC = "0";   // ADIF's DXCC for a station in no entity
-
-/// The value of digits that `text` is made of; nothing for anything else.
-std::optional<int> digitsValue(std::string_view text) {
-    if (!allDigits(text)) {
-        return std::nullopt;
-    }
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
-
-/// Days since 1970-01-01 of a date that exists.
-std::optional<std::int64_t> dayNumber(int year, int month, int day) {
-    const std::chrono::year_month_day date{std::chrono::year{year},
-                                           std::chrono::month{static_cast<unsigned>(month)},
-                                           std::chrono::day{static_cast<unsigned>(day)}};
-    if (!date.ok()) {
-        return std::nullopt;
-    }
-    return std::chrono::sys_days{date}.time_since_epoch().count();
-}
-
-/// A moment from digits of date and time, each already cut out; nothing when one is no number
-/// or the moment does not exist.
-std::optional<UtcSeconds> utcMoment(std::string_view year, std::string_view month,
-                                    std::string_view day, std::string_view hours,
-                                    std::string_view minutes, std::string_view seconds) {
-    const auto y = digitsValue(year);
-    const auto mo = digitsValue(month);
-    const auto d = digitsValue(day);
-    const auto h = digitsValue(hours);
-    const auto mi = digitsValue(minutes);
-    const auto s = seconds.empty() ? std::optional<int>(0) : digitsValue(seconds);
-    if (!y || !mo || !d || !h || !mi || !s || *h >= HOURS_PER_DAY || *mi >= MINUTES_PER_HOUR ||
-        *s >= MINUTES_PER_HOUR) {
-        return std::nullopt;
-    }
-    const auto days = dayNumber(*y, *mo, *d);
-    if (!days) {
-        return std::nullopt;
-    }
-    return *days * SECONDS_PER_DAY + *h * SECONDS_PER_HOUR + *mi * SECONDS_PER_MINUTE + *s;
-}
-
-/// A number with leading zeros up to `digits`.
-std::string padded(long value, std::size_t digits) {
-    std::string text = std::to_string(value);
-    text.insert(0, text.size() < digits ? digits - text.size() : 0, '0');
-    return text;
-}
-
-/// YYYYMMDD of the day a moment falls on.
-std::string dateText(UtcSeconds moment) {
-    const std::chrono::sys_seconds since{std::chrono::seconds{moment}};
-    const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(since)};
-    return padded(static_cast<int>(date.year()), 4) +
-           padded(static_cast<unsigned>(date.month()), 2) +
-           padded(static_cast<unsigned>(date.day()), 2);
-}
 
 std::string fieldText(const adif::Unit& record, std::string_view name) {
     return std::string(trimmed(adif::fieldData(record, name).value_or(std::string_view())));
@@ -138,23 +76,10 @@ bool isHeaderKey(std::string_view key) {
 }  // namespace
 
 std::optional<UtcSeconds> readWindowTime(std::string_view text) {
-    // 2026-05-02T14:00Z or 2026-05-02T14:00:30Z
-    constexpr std::size_t SHORT_LENGTH = 17;
-    constexpr std::size_t LONG_LENGTH = 20;
-    if (text.size() != SHORT_LENGTH && text.size() != LONG_LENGTH) {
-        return std::nullopt;
-    }
-    const bool withSeconds = text.size() == LONG_LENGTH;
-    if (text[4] != '-' || text[7] != '-' || logtext::upper(text[10]) != 'T' || text[13] != ':' ||
-        (withSeconds && text[16] != ':') || logtext::upper(text.back()) != 'Z') {
-        return std::nullopt;
-    }
-    return utcMoment(text.substr(0, 4), text.substr(5, 2), text.substr(8, 2), text.substr(11, 2),
-                     text.substr(14, 2), withSeconds ? text.substr(17, 2) : std::string_view());
+    return logs::readIsoMoment(text);
 }
 
 ContactTime contactTime(const adif::Unit& record) {
-    constexpr std::size_t DATE_LENGTH = 8;
     ContactTime result;
     const auto date = adif::fieldData(record, "QSO_DATE");
     const auto time = adif::fieldData(record, "TIME_ON");
@@ -166,43 +91,27 @@ ContactTime contactTime(const adif::Unit& record) {
         result.problem = "no TIME_ON";
         return result;
     }
-    const std::string_view day = trimmed(*date);
-    const std::string_view clock = trimmed(*time);
-    if (day.size() != DATE_LENGTH || !allDigits(day) ||
-        !utcMoment(day.substr(0, 4), day.substr(4, 2), day.substr(6, 2), "00", "00", "")) {
+    const logs::DateTime read = logs::readDateTime(trimmed(*date), trimmed(*time));
+    if (read.problem == logs::DateTime::Problem::BadDate) {
         result.problem = "QSO_DATE '" + std::string(*date) + "' is no date YYYYMMDD";
-        return result;
-    }
-    if (clock.size() == 4 || clock.size() == 6) {
-        result.moment = utcMoment(day.substr(0, 4), day.substr(4, 2), day.substr(6, 2),
-                                  clock.substr(0, 2), clock.substr(2, 2), clock.substr(4));
-    }
-    if (!result.moment) {
+    } else if (read.problem == logs::DateTime::Problem::BadTime) {
         result.problem = "TIME_ON '" + std::string(*time) + "' is no time HHMM or HHMMSS";
     }
+    result.moment = read.moment;
     return result;
 }
 
-int ediModeCode(std::optional<std::string_view> mode, std::optional<std::string_view> submode) {
-    struct Code {
-        std::string_view mode;
-        int code;
-    };
-    static constexpr std::array<Code, 9> CODES{{{"SSB", 1},
-                                                {"USB", 1},
-                                                {"LSB", 1},
-                                                {"CW", 2},
-                                                {"AM", 5},
-                                                {"FM", 6},
-                                                {"RTTY", 7},
-                                                {"SSTV", 8},
-                                                {"ATV", 9}}};
+int ediModeCode(std::optional<std::string_view> mode, std::optional<std::string_view>) {
+    // SUBMODE adds nothing: USB and LSB are SSB's, and no other submode has a code of its own.
     const std::string_view given = trimmed(mode.value_or(std::string_view()));
-    const std::string_view sub = trimmed(submode.value_or(std::string_view()));
-    for (const Code& known : CODES) {
-        // USB and LSB are ADIF's submodes of SSB; some loggers write them as the mode
-        if (sameText(given, known.mode) || (sameText(given, "SSB") && sameText(sub, known.mode))) {
+    for (const EdiModeCode& known : EDI_MODE_CODES) {
+        if (sameText(given, known.adifMode)) {
             return known.code;
+        }
+    }
+    for (const std::string_view submode : SSB_SUBMODES) {
+        if (sameText(given, submode)) {
+            return EDI_MODE_CODES.front().code;
         }
     }
     return 0;
@@ -223,10 +132,9 @@ ContactFields readContactFields(const adif::Unit& record) {
         fields.error = time.problem;
         return fields;
     }
-    const std::string date = fieldText(record, "QSO_DATE");
-    const std::string clock = fieldText(record, "TIME_ON");
+    const std::string date = logs::dateText(*time.moment);
     fields.date = date.substr(2);
-    fields.time = clock.substr(0, 4);
+    fields.time = logs::timeText(*time.moment);
     fields.call = fieldText(record, "CALL");
     if (fields.call.empty()) {
         fields.error = "no CALL";
@@ -255,8 +163,14 @@ ContactFields readContactFields(const adif::Unit& record) {
         if (serialNumber(receivedString) != fields.receivedNumber) {
             fields.receivedExchange = receivedString;
         }
-    } else if (allDigits(receivedString)) {
-        fields.receivedNumber = serialNumber(receivedString);
+    } else if (isDigit(receivedString.empty() ? ' ' : receivedString.front())) {
+        // A number first: the received serial, as ADIF's SRX cannot hold "011/" and an EDI log
+        // read into ADIF writes it here, before the exchange.
+        const std::size_t blank = receivedString.find_first_of(" \t");
+        fields.receivedNumber = serialNumber(std::string_view(receivedString).substr(0, blank));
+        if (blank != std::string::npos) {
+            fields.receivedExchange = trimmed(std::string_view(receivedString).substr(blank));
+        }
     } else {
         fields.receivedExchange = receivedString;
     }
@@ -470,7 +384,7 @@ void EdiEntry::add(const adif::Unit& record, std::size_t recordNumber) {
     if (date > lastDate_) {
         lastDate_ = date;
     }
-    contacts_.push_back({firstFields(fields), std::move(fields.dxcc), recordNumber});
+    contacts_.push_back({firstFields(fields), std::move(fields.dxcc), recordNumber, *time.moment});
 }
 
 EntryResult EdiEntry::finish(std::string_view endText) const {
@@ -540,6 +454,18 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         return result;
     }
 
+    // Repeats are judged and lines written in time order, whatever order the log keeps (many
+    // loggers export newest first): the band's contacts are held until now anyway, since the
+    // header's totals come before them, so ordering them costs an index each. Contacts made in
+    // the same second keep the log's order.
+    std::vector<const Stored*> inTime;
+    inTime.reserve(contacts_.size());
+    for (const Stored& contact : contacts_) {
+        inTime.push_back(&contact);
+    }
+    std::stable_sort(inTime.begin(), inTime.end(),
+                     [](const Stored* a, const Stored* b) { return a->moment < b->moment; });
+
     // The points and flags of each contact: its line is written once the header's totals are.
     struct Scored {
         std::int64_t points;
@@ -550,7 +476,8 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
     ContactTally tally;
     std::int64_t bestHundredthsKm = -1;
     std::vector<RecordMessage> scoring;
-    for (const Stored& contact : contacts_) {
+    for (const Stored* stored : inTime) {
+        const Stored& contact = *stored;
         const auto fields = splitFields(contact.firstFields);
         const std::string_view call = fields[edi::Call];
         const std::string_view wwl = fields[edi::ReceivedWwl];
@@ -586,8 +513,8 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         [](const RecordMessage& a, const RecordMessage& b) { return a.record < b.record; });
 
     std::string date;
-    const std::string start = window_.from ? dateText(*window_.from) : firstDate_;
-    const std::string end = window_.to ? dateText(*window_.to - 1) : lastDate_;
+    const std::string start = window_.from ? logs::dateText(*window_.from) : firstDate_;
+    const std::string end = window_.to ? logs::dateText(*window_.to - 1) : lastDate_;
     if (!start.empty() && !end.empty()) {
         date = start + ';' + end;
     } else {
@@ -640,8 +567,8 @@ EntryResult EdiEntry::finish(std::string_view endText) const {
         text += remark + "\r\n";
     }
     text += "[QSORecords;" + std::to_string(contacts_.size()) + "]\r\n";
-    for (std::size_t i = 0; i < contacts_.size(); ++i) {
-        text += contactLine(contacts_[i].firstFields, scored[i].points, scored[i].marks);
+    for (std::size_t i = 0; i < inTime.size(); ++i) {
+        text += contactLine(inTime[i]->firstFields, scored[i].points, scored[i].marks);
         text += "\r\n";
     }
     text += "[END;" + std::string(endText) + "]\r\n";

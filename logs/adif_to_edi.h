@@ -16,11 +16,11 @@
 #include "logs/adif.h"
 #include "logs/contest_band.h"
 #include "logs/edi.h"
+#include "logs/log_time.h"
 
 namespace velmoro::convert {
 
-/// A moment in UTC: seconds since 1970-01-01T00:00Z.
-using UtcSeconds = std::int64_t;
+using logs::UtcSeconds;
 
 /// A moment written "2026-05-02T14:00Z" or "2026-05-02T14:00:30Z"; nothing for anything else or a
 /// date or time that does not exist.
@@ -71,8 +71,10 @@ struct ContactFields {
 };
 
 /// The fields of a record: QSO_DATE and TIME_ON cut to YYMMDD and HHMM, CALL, the mode code,
-/// RST_SENT, STX (else STX_STRING) as a serial number, RST_RCVD, SRX (else an all-digit
-/// SRX_STRING) as a serial number, any other SRX_STRING as the received exchange, and GRIDSQUARE:
+/// RST_SENT, STX (else STX_STRING) as a serial number, RST_RCVD, and SRX as a serial number with
+/// SRX_STRING as the received exchange. Without SRX, an SRX_STRING that starts with a digit holds
+/// the serial as its first word ("011/ B35": serial "011/", exchange "B35"; "34": serial "034"),
+/// and any other SRX_STRING is the exchange. Then GRIDSQUARE:
 /// its first six characters in upper case, or as given when shorter. Blanks around values do not
 /// count. A value holding ';' or a line break cannot be written into a line: an error.
 ContactFields readContactFields(const adif::Unit& record);
@@ -85,8 +87,9 @@ struct ContactMarks {
     bool duplicate = false;
 };
 
-/// Sets the flags of one band's contacts in the order they come: a repeat of a call is a
-/// duplicate; a contact that is no duplicate and scores marks the first of each received
+/// Sets the flags of one band's contacts in the order they come (the entry hands them in time
+/// order, so the earlier contact of a repeat counts and the later is the duplicate): a repeat of a
+/// call is a duplicate; a contact that is no duplicate and scores marks the first of each received
 /// exchange, each four-character square of its WWL and each DXCC number.
 class ContactTally {
 public:
@@ -177,7 +180,8 @@ public:
     /// Takes one record of the log when it is on the band and inside the window.
     void add(const adif::Unit& record, std::size_t recordNumber);
 
-    /// The entry, each contact scored with edi::scoreContact; `endText` goes into
+    /// The entry, its contacts in time order (those made in the same second in the log's order),
+    /// each scored with edi::scoreContact; `endText` goes into
     /// "[END;...]" (such as "velmoro-log 1.2.1"). Missing call or own locator, an own locator
     /// that is no six-character one, contacts made from another MY_GRIDSQUARE, no contact to
     /// enter, and, without a band given, contacts on more than one contest band fail it.
@@ -189,6 +193,7 @@ private:
         std::string firstFields;
         std::string dxcc;
         std::size_t record;
+        UtcSeconds moment;
     };
     struct Source {
         std::string value;

@@ -80,7 +80,7 @@ std::optional<Frequency> readNumber(std::string_view text, std::int64_t unitHz,
 }
 
 bool holds(const ContestBand& band, Frequency frequency) {
-    if (frequency.hz == band.nominalHz && !frequency.beyondHz) {
+    if (band.nominalHz != 0 && frequency.hz == band.nominalHz && !frequency.beyondHz) {
         return true;
     }
     return band.lowerHz <= frequency.hz &&
@@ -155,6 +155,11 @@ RecordBand recordBand(const adif::Unit& record) {
     const auto megahertz = readNumber(trimmed(*frequency), MHZ, rest);
     if (!megahertz || !rest.empty()) {
         result.problem = "FREQ '" + std::string(*frequency) + "' is no frequency in MHz";
+        return result;
+    }
+    if (megahertz->hz == 0 && !megahertz->beyondHz) {
+        // What loggers write without rig control: no frequency, as if FREQ were missing.
+        result.problem = "no BAND, and FREQ '" + std::string(*frequency) + "' gives no frequency";
         return result;
     }
     result.band = bandHolding(*megahertz);

@@ -24,8 +24,8 @@ std::span<const ContestBand> contestBands();
 
 /// The band a text names: ADIF's band name in any case, blanks before its unit or not ("2m",
 /// "23CM", "2 m"), or a frequency with an optional unit, MHz when none ("144", "432 MHz", "1.3G",
-/// "1,3 GHz", "10 GHz"), that lies between the band's edges or is its nominal name. Blanks around the text do not count. Null for
-/// anything else, HF bands included.
+/// "1,3 GHz", "10 GHz"), that lies between the band's edges or is its nominal name. Blanks around
+/// the text do not count. Null for anything else, HF bands included.
 const ContestBand* findBand(std::string_view text);
 
 /// Which band an ADIF record was made on.
@@ -36,7 +36,8 @@ struct RecordBand {
 
 /// The band of a record from its BAND (a name, any case), or from FREQ (MHz, a decimal number)
 /// when BAND is missing or empty. A band that is no contest band gives null with no problem; a
-/// record with neither field, or an unreadable FREQ, gives null with the problem.
+/// record with neither field, an unreadable FREQ or a FREQ of 0 (no frequency) gives null with
+/// the problem.
 RecordBand recordBand(const adif::Unit& record);
 
 }  // namespace velmoro::convert

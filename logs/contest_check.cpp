@@ -12,6 +12,7 @@
 
 #include "logs/contest_band.h"
 #include "logs/edi.h"
+#include "logs/edi_contacts.h"
 #include "logs/log_text.h"
 
 namespace velmoro::check {
@@ -431,36 +432,35 @@ LoggedContact loggedContact(const edi::Line& line, std::size_t number) {
 /// The one walk over the EDI text: fills the log's header values, contacts and unreadable lines,
 /// and gives the claimed total, CQSOP when it is a whole number, else the claimed points summed.
 std::optional<std::int64_t> readLogLines(std::string_view text, ContestLog& log) {
-    edi::Reader reader;
+    logs::EdiContactReader reader(text);
     std::optional<std::int64_t> claimedTotal;
-    edi::Lines lines(text);
-    edi::LogLine logLine;
-    while (lines.next(logLine)) {
-        const edi::Line line = reader.read(logLine.text);
+    while (reader.next()) {
+        const edi::Line& line = reader.read();
+        const std::size_t number = reader.line().number;
         if (line.kind == edi::Line::Kind::Malformed) {
-            log.problems.push_back({logLine.number, line.problem});
+            log.problems.push_back({number, line.problem});
         }
         if (line.kind == edi::Line::Kind::Header ||
             (line.kind == edi::Line::Kind::Malformed && !line.key.empty())) {
             const std::string value(trimmed(line.value));
-            if (line.key == "PCall") {
+            if (sameText(line.key, "PCall")) {
                 log.call = value;
-            } else if (line.key == "PWWLo") {
+            } else if (sameText(line.key, "PWWLo")) {
                 log.locator = value;
-            } else if (line.key == "TName") {
+            } else if (sameText(line.key, "TName")) {
                 log.contestName = value;
-            } else if (line.key == "PSect") {
+            } else if (sameText(line.key, "PSect")) {
                 log.section = value;
-            } else if (line.key == "PBand") {
+            } else if (sameText(line.key, "PBand")) {
                 log.band = value;
-            } else if (line.key == "CQSOP") {
+            } else if (sameText(line.key, "CQSOP")) {
                 claimedTotal = wholeNumber(value);
             }
-        } else if (line.kind == edi::Line::Kind::Contact) {
-            log.contacts.push_back(loggedContact(line, logLine.number));
+        } else if (reader.contact() != nullptr) {
+            log.contacts.push_back(loggedContact(line, number));
         }
     }
-    return claimedTotal ? claimedTotal : reader.claimedSum();
+    return claimedTotal ? claimedTotal : reader.log().claimedSum();
 }
 
 void total(StationCheck& station) {

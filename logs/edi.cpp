@@ -20,24 +20,30 @@ constexpr std::string_view CONTACTS_SECTION = "QSORecords";
 constexpr std::string_view FIRST_SECTION = "[REG1TEST";
 constexpr std::string_view TOO_LONG = "longer than 1 MiB";
 static_assert(MAX_LINE_BYTES == 1 << 20, "the messages say 1 MiB");
+constexpr std::string_view FIRST_SECTION_NAME = FIRST_SECTION.substr(1);
+constexpr std::string_view REMARKS_SECTION = "Remarks";
+constexpr std::string_view END_SECTION = "END";
 
 using logtext::sameText;
 using logtext::trimmed;
 
-/// A six-character locator read from log bytes, or nothing.
-std::optional<GridPosition> sixCharacterLocator(std::string_view text) {
-    if (text.size() != LOCATOR_LENGTH) {
-        return std::nullopt;
+/// Whether a section name is REG1TEST, in any case or one character off, as a web form writes
+/// "[REGITEST;1]".
+bool namesFirstSection(std::string_view name) {
+    if (name.size() != FIRST_SECTION_NAME.size()) {
+        return false;
     }
-    char32_t wide[LOCATOR_LENGTH];
-    for (std::size_t i = 0; i < LOCATOR_LENGTH; ++i) {
-        wide[i] = static_cast<unsigned char>(text[i]);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        differing += logtext::upper(name[i]) != FIRST_SECTION_NAME[i] ? 1 : 0;
     }
-    const std::u32string_view locator(wide, LOCATOR_LENGTH);
-    if (findGridLocatorProblem(locator)) {
-        return std::nullopt;
-    }
-    return gridCentre(locator);
+    return differing <= 1;
+}
+
+/// Whether a section name is one a log has after its first section.
+bool knownSection(std::string_view name) {
+    return sameText(name, REMARKS_SECTION) || sameText(name, CONTACTS_SECTION) ||
+           sameText(name, END_SECTION);
 }
 
 /// A whole number of 0 or more: nothing when the text is none, TooLarge when it is one that does
@@ -88,11 +94,27 @@ std::string withValue(std::string_view text, std::string_view value, std::string
 
 }  // namespace
 
+std::optional<GridPosition> contestLocator(std::string_view text) {
+    if (text.size() != LOCATOR_LENGTH) {
+        return std::nullopt;
+    }
+    char32_t wide[LOCATOR_LENGTH];
+    for (std::size_t i = 0; i < LOCATOR_LENGTH; ++i) {
+        wide[i] = static_cast<unsigned char>(text[i]);
+    }
+    const std::u32string_view locator(wide, LOCATOR_LENGTH);
+    if (findGridLocatorProblem(locator)) {
+        return std::nullopt;
+    }
+    return gridCentre(locator);
+}
+
 bool Lines::next(LogLine& line) {
     if (rest_.empty()) {
         return false;
     }
     line.number = ++number_;
+    line.offset = offset_;
     line.lead = {};
     if (number_ == 1 && rest_.starts_with(BYTE_ORDER_MARK)) {
         line.lead = rest_.substr(0, BYTE_ORDER_MARK.size());
@@ -106,6 +128,7 @@ bool Lines::next(LogLine& line) {
     }
     line.ending = rest_.substr(line.text.size(), endingLength);
     rest_.remove_prefix(line.text.size() + endingLength);
+    offset_ += line.lead.size() + line.text.size() + endingLength;
     return true;
 }
 
@@ -142,6 +165,7 @@ bool LineReader::next(LogLine& line) {
     std::size_t scanned = leadLength;
     std::size_t textEnd = 0;
     std::size_t endingLength = 0;
+    std::uint64_t dropped = 0;  // bytes of a line too long to hold, not held
     while (true) {
         const std::size_t end = held_.find_first_of("\r\n", pos_ + scanned);
         if (end != std::string::npos) {
@@ -157,6 +181,7 @@ bool LineReader::next(LogLine& line) {
         }
         if (tooLong || held_.size() - pos_ - leadLength > longestLine_) {
             tooLong = true;
+            dropped += held_.size() - pos_ - leadLength;
             held_.resize(pos_ + leadLength);  // the line is not held
         }
         scanned = held_.size() - pos_;
@@ -167,6 +192,8 @@ bool LineReader::next(LogLine& line) {
     }
     const std::string_view bytes = std::string_view(held_).substr(pos_);
     line.number = ++number_;
+    line.offset = offset_;
+    offset_ += dropped + textEnd + endingLength;
     line.lead = bytes.substr(0, leadLength);
     line.text = bytes.substr(leadLength, tooLong ? 0 : textEnd - leadLength);
     line.ending = bytes.substr(textEnd, endingLength);
@@ -176,16 +203,30 @@ bool LineReader::next(LogLine& line) {
 }
 
 bool isEdiLog(std::string_view firstBytes) {
-    if (firstBytes.starts_with(BYTE_ORDER_MARK)) {
-        firstBytes.remove_prefix(BYTE_ORDER_MARK.size());
+    // The first section may follow other text (mail headers, a logger's block), but not an ADIF
+    // log's end of header or of a record.
+    Lines lines(firstBytes);
+    LogLine line;
+    while (lines.next(line)) {
+        const std::string_view text = trimmed(line.text);
+        if (text.starts_with('[') &&
+            (sameText(text.substr(0, FIRST_SECTION.size()), FIRST_SECTION) ||
+             namesFirstSection(text.substr(1, text.find_first_of(";]") - 1)))) {
+            return true;
+        }
+        const std::string upper = logtext::upperCase(text);
+        if (upper.find("<EOH>") != std::string::npos || upper.find("<EOR>") != std::string::npos) {
+            return false;
+        }
     }
-    const std::size_t first = firstBytes.find_first_not_of(" \t\r\n");
-    return first != std::string_view::npos &&
-           sameText(firstBytes.substr(first, FIRST_SECTION.size()), FIRST_SECTION);
+    return false;
 }
 
-Score scoreContact(const std::optional<GridPosition>& own, std::string_view receivedWwl,
-                   bool duplicate) {
+namespace {
+
+/// scoreContact with the received WWL already read.
+Score scoreAt(const std::optional<GridPosition>& own, const std::optional<GridPosition>& other,
+              bool duplicate) {
     Score score;
     if (duplicate) {
         score.note = "duplicate";
@@ -195,7 +236,6 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
         score.note = NO_OWN_LOCATOR;
         return score;
     }
-    const auto other = sixCharacterLocator(receivedWwl);
     if (!other) {
         score.note = "no valid six-character locator";
         return score;
@@ -205,6 +245,13 @@ Score scoreContact(const std::optional<GridPosition>& own, std::string_view rece
     score.hundredthsKm = contest.hundredthsKm;
     score.points = contest.points;
     return score;
+}
+
+}  // namespace
+
+Score scoreContact(const std::optional<GridPosition>& own, std::string_view receivedWwl,
+                   bool duplicate) {
+    return scoreAt(own, contestLocator(receivedWwl), duplicate);
 }
 
 Line Reader::read(std::string_view text) {
@@ -223,14 +270,19 @@ Line Reader::read(std::string_view text) {
         line.key = inside.substr(0, semicolon);
         line.value = semicolon == std::string_view::npos ? std::string_view()
                                                          : inside.substr(semicolon + 1);
-        if (sameText(line.key, "REG1TEST")) {
+        if (namesFirstSection(line.key)) {
             section_ = Section::Header;
-        } else if (sameText(line.key, "Remarks")) {
+        } else if (section_ == Section::Start && !knownSection(line.key)) {
+            // A logger's own block before the log, such as [WinContest] with its Call= lines.
+            line.kind = Line::Kind::Text;
+            line.key = {};
+            line.value = {};
+        } else if (sameText(line.key, REMARKS_SECTION)) {
             section_ = Section::Remarks;
         } else if (sameText(line.key, CONTACTS_SECTION)) {
             section_ = Section::Contacts;
             contactsSectionSeen_ = true;
-        } else if (sameText(line.key, "END")) {
+        } else if (sameText(line.key, END_SECTION)) {
             section_ = Section::End;
         } else {
             section_ = Section::Other;
@@ -268,7 +320,7 @@ Line Reader::read(std::string_view text) {
                 ownLocatorGiven_ = true;
                 firstOwnLocator_ = std::string(line.value);
                 firstOwnLocatorLine_ = lineNumber_;
-                own_ = sixCharacterLocator(line.value);
+                own_ = contestLocator(line.value);
                 if (!own_) {
                     line.kind = Line::Kind::Malformed;
                     line.problem = "PWWLo '" + std::string(line.value) +
@@ -296,7 +348,8 @@ Line Reader::read(std::string_view text) {
             line.kind = Line::Kind::Contact;
             line.claimedPoints = wholeNumber(trimmed(line.fields[Points]), line.claimed);
             const bool duplicate = sameText(trimmed(line.fields[Duplicate]), "D");
-            line.score = scoreContact(own_, trimmed(line.fields[ReceivedWwl]), duplicate);
+            line.other = contestLocator(trimmed(line.fields[ReceivedWwl]));
+            line.score = scoreAt(own_, line.other, duplicate);
             ++contacts_;
             std::int64_t sum = 0;
             if (claimedSum_ && !__builtin_add_overflow(*claimedSum_, line.claimedPoints.value_or(0), &sum)) {
@@ -321,10 +374,7 @@ Line Reader::read(std::string_view text) {
             return line;
         }
         case Section::Start:
-            if (!trimmed(text).empty()) {
-                line.kind = Line::Kind::Malformed;
-                line.problem = "text before [REG1TEST;1]";
-            }
+            // Whatever comes before the log (mail headers, a logger's block) is not the log's.
             return line;
         default:
             return line;
@@ -414,7 +464,12 @@ std::string withNumber(std::string_view text, std::string_view value, std::int64
 
 }  // namespace
 
-std::string fixedLine(std::string_view text, const Line& line, const Reader& reader) {
+FixPlace fixPlace(std::string_view text, const Line& line) {
+    FixPlace place;
+    const auto at = [&](std::string_view value) {
+        place.start = static_cast<std::size_t>(value.data() - text.data());
+        place.length = value.size();
+    };
     switch (line.kind) {
         case Line::Kind::Section:
             if (sameText(line.key, CONTACTS_SECTION)) {
@@ -422,39 +477,68 @@ std::string fixedLine(std::string_view text, const Line& line, const Reader& rea
                 const std::size_t countStart = text.find(';');
                 const std::size_t close = text.find(']');
                 if (countStart != std::string_view::npos && countStart < close) {
-                    return withNumber(text,
-                                      trimmed(text.substr(countStart + 1, close - countStart - 1)),
-                                      static_cast<std::int64_t>(reader.contactLines()));
+                    place.what = FixPlace::What::ContactCount;
+                    at(trimmed(text.substr(countStart + 1, close - countStart - 1)));
                 }
             }
             break;
-        case Line::Kind::Header: {
+        case Line::Kind::Header:
             if (sameText(line.key, CLAIMED_TOTAL)) {
-                return withNumber(text, line.value, reader.computedSum());
+                place.what = FixPlace::What::ClaimedTotal;
+            } else if (sameText(line.key, CLAIMED_BEST_DX)) {
+                place.what = FixPlace::What::ClaimedBestDx;
+            } else if (sameText(line.key, CLAIMED_TOTAL_SCORE)) {
+                place.what = FixPlace::What::ClaimedTotalScore;
+            } else {
+                break;
             }
-            if (sameText(line.key, CLAIMED_BEST_DX) && reader.bestDx().hundredthsKm >= 0 &&
-                !reader.namesBestDx(line.value)) {
+            at(line.value);
+            break;
+        case Line::Kind::Contact:
+            // Only wrong points change: the bytes before and after them stay, blanks too.
+            place.what = FixPlace::What::Points;
+            place.points = line.score.points;
+            at(trimmed(line.fields[Points]));
+            break;
+        default:
+            break;
+    }
+    return place;
+}
+
+std::string fixedLine(std::string_view text, const FixPlace& place, const Reader& reader) {
+    const std::string_view value = text.substr(place.start, place.length);
+    switch (place.what) {
+        case FixPlace::What::Nothing:
+            break;
+        case FixPlace::What::ContactCount:
+            return withNumber(text, value, static_cast<std::int64_t>(reader.contactLines()));
+        case FixPlace::What::ClaimedTotal:
+            return withNumber(text, value, reader.computedSum());
+        case FixPlace::What::ClaimedBestDx:
+            if (reader.bestDx().hundredthsKm >= 0 && !reader.namesBestDx(value)) {
                 // CALL;WWL;KM is rewritten; a ';' and what follows it stay.
                 std::size_t end = 0;
                 for (int semicolons = 0; semicolons < 3 && end != std::string_view::npos;
                      ++semicolons) {
-                    end = line.value.find(';', semicolons == 0 ? 0 : end + 1);
+                    end = value.find(';', semicolons == 0 ? 0 : end + 1);
                 }
-                return withValue(text, line.value.substr(0, end), bestDxText(reader.bestDx()));
-            }
-            if (sameText(line.key, CLAIMED_TOTAL_SCORE) && reader.claimedTotal() &&
-                line.value == *reader.claimedTotal()) {
-                return withNumber(text, line.value, reader.computedSum());
+                return withValue(text, value.substr(0, end), bestDxText(reader.bestDx()));
             }
             break;
-        }
-        case Line::Kind::Contact:
-            // Only wrong points change: the bytes before and after them stay, blanks too.
-            return withNumber(text, trimmed(line.fields[Points]), line.score.points);
-        default:
+        case FixPlace::What::ClaimedTotalScore:
+            if (reader.claimedTotal() && value == *reader.claimedTotal()) {
+                return withNumber(text, value, reader.computedSum());
+            }
             break;
+        case FixPlace::What::Points:
+            return withNumber(text, value, place.points);
     }
     return std::string(text);
+}
+
+std::string fixedLine(std::string_view text, const Line& line, const Reader& reader) {
+    return fixedLine(text, fixPlace(text, line), reader);
 }
 
 }  // namespace velmoro::edi

@@ -32,6 +32,7 @@ enum Column : std::size_t {
 /// One line of a log as it stands in the bytes.
 struct LogLine {
     std::size_t number = 0;  ///< from 1
+    std::uint64_t offset = 0;  ///< of its first byte (of `lead`) in the log
     std::string_view lead;   ///< a UTF-8 byte-order mark before the first line, else empty
     std::string_view text;   ///< the line without its ending
     std::string_view ending; ///< LF, CR LF, CR alone, or empty at the end of the log
@@ -50,6 +51,7 @@ public:
 private:
     std::string_view rest_;
     std::size_t number_ = 0;
+    std::uint64_t offset_ = 0;
 };
 
 /// Reads a log's lines from a source of bytes, split as Lines splits them, holding one line at a
@@ -78,11 +80,17 @@ private:
     std::size_t pos_ = 0;  // where the next line starts in held_
     bool endOfInput_ = false;
     std::size_t number_ = 0;
+    std::uint64_t offset_ = 0;  // of the next line in the log
 };
 
-/// Whether a log that starts with these bytes is an EDI log: "[REG1TEST" after a byte-order mark,
-/// blanks and line ends.
+/// Whether a log that starts with these bytes is an EDI log: a line "[REG1TEST" (in any case, or
+/// a section name one character off it, such as "[REGITEST;1]"), after whatever text a logger or
+/// a mail puts before it, but before any ADIF <EOH> or <EOR>.
 bool isEdiLog(std::string_view firstBytes);
+
+/// A locator as contests take it, read from log bytes: six characters in any case, at the centre
+/// of its cell; nothing for any other text.
+std::optional<GridPosition> contestLocator(std::string_view text);
 
 /// A contact's score by the IARU Region 1 rule.
 struct Score {
@@ -128,6 +136,8 @@ struct Line {
     std::array<std::string_view, CONTACT_FIELDS> fields{};
     std::optional<std::int64_t> claimedPoints;  ///< a contact's points as the log gives them
     Claimed claimed = Claimed::WholeNumber;
+    /// A contact's received WWL read as contests take it (contestLocator).
+    std::optional<GridPosition> other;
     Score score;
     std::string problem;
 };
@@ -202,5 +212,28 @@ std::string bestDxText(const BestDx& best);
 /// equalled CQSOP, and the [QSORecords;N] count of contact lines; every other byte as it was,
 /// the blanks around a value too. `reader` has read the whole log.
 std::string fixedLine(std::string_view line, const Line& read, const Reader& reader);
+
+/// What a corrected log may change in a line, taken as the line is read, so that the line can be
+/// written corrected once the whole log is read, without reading it again.
+struct FixPlace {
+    enum class What : std::uint8_t {
+        Nothing,
+        ContactCount,
+        ClaimedTotal,
+        ClaimedBestDx,
+        ClaimedTotalScore,
+        Points
+    };
+    What what = What::Nothing;
+    std::size_t start = 0;  ///< of the value in the line, without the blanks around it
+    std::size_t length = 0;
+    std::int64_t points = 0;  ///< Points: the contact's computed points
+};
+
+/// Where `read`, the reading of the line `text`, may be corrected.
+FixPlace fixPlace(std::string_view text, const Line& read);
+
+/// fixedLine for a line whose place was taken by fixPlace.
+std::string fixedLine(std::string_view line, const FixPlace& place, const Reader& reader);
 
 }  // namespace velmoro::edi

@@ -1,12 +1,12 @@
 #include "logs/edi_to_adif.h"
 
-#include <array>
 #include <charconv>
 
 #include "core/text.h"
 #include "logs/adif_distance.h"
-#include "logs/adif_to_edi.h"
+#include "logs/edi_modes.h"
 #include "logs/log_text.h"
+#include "logs/log_time.h"
 
 namespace velmoro::convert {
 
@@ -17,7 +17,6 @@ using logtext::sameText;
 using logtext::trimmed;
 
 constexpr int YEARS_PER_CENTURY = 100;
-constexpr int HALF_CENTURY = 50;
 constexpr int UNDATED_CENTURY = 2000;  // EDI logs are from this century when TDate says nothing
 
 /// <NAME:LENGTH>DATA and a blank between it and the next field.
@@ -55,13 +54,13 @@ std::string utf8FromEdi(std::string_view text) {
 }
 
 std::optional<std::string_view> adifMode(std::string_view code) {
-    static constexpr std::array<std::string_view, 10> MODES{"",   "SSB", "CW",   "",     "",
-                                                            "AM", "FM",  "RTTY", "SSTV", "ATV"};
     const std::string_view digits = trimmed(code);
-    if (digits.size() != 1 || !allDigits(digits) || MODES[digits[0] - '0'].empty()) {
-        return std::nullopt;
+    for (const EdiModeCode& known : EDI_MODE_CODES) {
+        if (digits.size() == 1 && digits[0] - '0' == known.code) {
+            return known.adifMode;
+        }
     }
-    return MODES[digits[0] - '0'];
+    return std::nullopt;
 }
 
 std::string adifHeader(std::string_view programId, std::string_view programVersion) {
@@ -126,18 +125,13 @@ std::vector<std::string> AdifFromEdi::headerNotes() const {
     return notes;
 }
 
-AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
+AdifRecord AdifFromEdi::record(const logs::Contact& contact) const {
+    using logs::Field;
     AdifRecord result;
-    if (contact.kind != edi::Line::Kind::Contact) {
-        result.error = "not a contact line";
-        return result;
-    }
-    const auto field = [&](edi::Column column) {
-        return utf8FromEdi(trimmed(contact.fields[column]));
-    };
-    const std::string call = field(edi::Call);
-    const std::string date = field(edi::Date);
-    const std::string time = field(edi::Time);
+    const auto field = [&](Field which) { return utf8FromEdi(contact.value(which)); };
+    const std::string call = field(Field::Call);
+    const std::string date = field(Field::Date);
+    const std::string time = field(Field::Time);
     if (call.empty()) {
         result.error = "no call";
         return result;
@@ -145,16 +139,7 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     int year = UNDATED_CENTURY;
     if (date.size() == 6 && allDigits(date)) {
         const int yy = twoDigits(date);
-        if (firstYear_) {
-            year = *firstYear_ - *firstYear_ % YEARS_PER_CENTURY + yy;
-            if (year - *firstYear_ > HALF_CENTURY) {
-                year -= YEARS_PER_CENTURY;
-            } else if (*firstYear_ - year > HALF_CENTURY) {
-                year += YEARS_PER_CENTURY;
-            }
-        } else {
-            year += yy;
-        }
+        year = firstYear_ ? logs::yearNear(yy, *firstYear_) : UNDATED_CENTURY + yy;
     }
     constexpr int LAST_YEAR = 9999;  // ADIF's QSO_DATE has four digits of year
     if (date.size() != 6 || !allDigits(date) || year < 0 || year > LAST_YEAR) {
@@ -165,13 +150,11 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     std::string fullDate = std::to_string(year);
     fullDate.insert(0, 4 - fullDate.size(), '0');
     fullDate += date.substr(2);
-    if (!readWindowTime(fullDate.substr(0, 4) + '-' + fullDate.substr(4, 2) + '-' +
-                        fullDate.substr(6, 2) + "T00:00Z")) {
+    if (!logs::readDate(fullDate)) {
         result.error = "date '" + date + "' is no date YYMMDD";
         return result;
     }
-    if (time.size() != 4 || !allDigits(time) ||
-        !readWindowTime("2000-01-01T" + time.substr(0, 2) + ':' + time.substr(2) + 'Z')) {
+    if (time.size() != 4 || !logs::readTimeOfDay(time)) {
         result.error = "time '" + time + "' is no time HHMM";
         return result;
     }
@@ -183,23 +166,23 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     if (const ContestBand* band = band_ ? findBand(*band_) : nullptr) {
         appendField(text, "BAND", band->adifName);
     }
-    const std::string code = field(edi::Mode);
+    const std::string code = field(Field::Mode);
     if (const auto mode = adifMode(code)) {
         appendField(text, "MODE", *mode);
     } else {
         result.notes.push_back("mode code '" + code + "' names no single mode: no MODE");
     }
-    if (const std::string rst = field(edi::SentRst); !rst.empty()) {
+    if (const std::string rst = field(Field::SentReport); !rst.empty()) {
         appendField(text, "RST_SENT", rst);
     }
-    if (const std::string sent = field(edi::SentNumber); !sent.empty()) {
+    if (const std::string sent = field(Field::SentSerial); !sent.empty()) {
         appendField(text, allDigits(sent) ? "STX" : "STX_STRING", sent);
     }
-    if (const std::string rst = field(edi::ReceivedRst); !rst.empty()) {
+    if (const std::string rst = field(Field::ReceivedReport); !rst.empty()) {
         appendField(text, "RST_RCVD", rst);
     }
-    const std::string received = field(edi::ReceivedNumber);
-    std::string exchange = field(edi::ReceivedExchange);
+    const std::string received = field(Field::ReceivedSerial);
+    std::string exchange = field(Field::ReceivedExchange);
     if (allDigits(received)) {
         appendField(text, "SRX", received);
     } else if (!received.empty()) {
@@ -209,7 +192,7 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
     if (!exchange.empty()) {
         appendField(text, "SRX_STRING", exchange);
     }
-    if (const std::string wwl = field(edi::ReceivedWwl); logtext::locatorCentre(wwl)) {
+    if (const std::string wwl = field(Field::OtherLocator); logtext::locatorCentre(wwl)) {
         appendField(text, "GRIDSQUARE", wwl);
     } else if (!wwl.empty()) {
         result.notes.push_back("WWL '" + wwl + "' is no locator: no GRIDSQUARE");
@@ -222,7 +205,7 @@ AdifRecord AdifFromEdi::record(const edi::Line& contact) const {
         appendField(text, "STATION_CALLSIGN", *station_);
     }
     text += "<EOR>\n";
-    if (sameText(trimmed(contact.fields[edi::Duplicate]), "D")) {
+    if (sameText(contact.value(Field::Duplicate), "D")) {
         result.notes.push_back("a duplicate in the contest log: written, the contact was made");
     }
 

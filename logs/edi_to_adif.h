@@ -1,6 +1,6 @@
 // The contacts of a REG1TEST (EDI) contest log as ADIF records for a general logbook: one record
 // a contact line, with the band, the own station and the distance the log's header gives. Pure:
-// the caller reads the lines with edi::Reader and writes the text it gets back.
+// the caller reads the log with logs::EdiContactReader and writes the text it gets back.
 #pragma once
 
 #include <optional>
@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logs/contact.h"
 #include "logs/contest_band.h"
 #include "logs/edi.h"
 
@@ -49,10 +50,12 @@ public:
     /// The record of a contact line: CALL; QSO_DATE (the year ending in the date's two digits
     /// nearest TDate's first year, 20YY without a TDate); TIME_ON; BAND from PBand; MODE from the
     /// mode code; RST_SENT; STX (STX_STRING when the sent number is no number); RST_RCVD; SRX;
-    /// SRX_STRING for a received exchange; GRIDSQUARE when the WWL is a locator; MY_GRIDSQUARE
-    /// from PWWLo; STATION_CALLSIGN from PCall; DISTANCE as adif::planDistance measures it. Empty
-    /// fields are left out, text is UTF-8 and lengths count its bytes. A duplicate is written too.
-    AdifRecord record(const edi::Line& contact) const;
+    /// SRX_STRING for a received exchange, after the received number when that is no number
+    /// ("011/ B35": ADIF's SRX holds numbers only); GRIDSQUARE when the WWL is a locator;
+    /// MY_GRIDSQUARE from PWWLo; STATION_CALLSIGN from PCall; DISTANCE as adif::planDistance
+    /// measures it. Empty fields are left out, text is UTF-8 and lengths count its bytes. A
+    /// duplicate is written too.
+    AdifRecord record(const logs::Contact& contact) const;
 
 private:
     std::optional<int> firstYear_;

@@ -5,7 +5,7 @@
 
 #include "cli/log/log_options.h"
 #include "core/text.h"
-#include "logs/adif_reader.h"
+#include "logs/adif_contacts.h"
 
 namespace velmoro::cli {
 
@@ -21,10 +21,12 @@ public:
         : options_(options), out_(out), messages_(messages), notMeasurable_(messages, "records") {}
 
     int run(std::FILE* in) {
-        adif::AdifReader reader(
-            [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
+        // The distance plan reads the positions itself, with the home.
+        logs::AdifContactReader reader(
+            [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); }, {},
+            logs::AdifContactReader::Positions::Skip);
         while (const adif::Piece* piece = reader.next()) {
-            handle(*piece);
+            handle(*piece, reader.contact());
             if (!out_.flushIfFull()) {
                 return EXIT_PROBLEM;
             }
@@ -38,7 +40,10 @@ public:
                           " more malformed places; copied unchanged");
         }
         notMeasurable_.sayCounts();
-        messages_.say(counted(records_, "record", "records") + ": " +
+        if (!out_.flush()) {
+            return EXIT_PROBLEM;  // said by the caller; no summary of what was not written
+        }
+        messages_.say(counted(reader.records(), "record", "records") + ": " +
                       counted(written_, "distance", "distances") + " written, " +
                       std::to_string(kept_) + " kept, " + std::to_string(notMeasurableCount_) +
                       " not measurable");
@@ -46,7 +51,7 @@ public:
     }
 
 private:
-    void handle(const adif::Piece& piece) {
+    void handle(const adif::Piece& piece, const logs::Contact* contact) {
         reportMalformed(piece.unit.malformed);
         switch (piece.kind) {
             case adif::Piece::Kind::Header:
@@ -60,35 +65,38 @@ private:
             case adif::Piece::Kind::PassThrough:
                 out_.append(piece.bytes);
                 return;
-            case adif::Piece::Kind::Oversized: {
-                const std::string limit =
-                    piece.tooManyFields ? "more than " + std::to_string(adif::MAX_UNIT_FIELDS) + " fields"
-                                        : "longer than " + std::to_string(adif::MAX_UNIT_BYTES) + " bytes";
+            case adif::Piece::Kind::Oversized:
                 if (piece.header) {
+                    const std::string limit =
+                        piece.tooManyFields
+                            ? "more than " + std::to_string(adif::MAX_UNIT_FIELDS) + " fields"
+                            : "longer than " + std::to_string(adif::MAX_UNIT_BYTES) + " bytes";
                     fail("the header at byte " + std::to_string(piece.offset) + ": " + limit +
                          "; copied unchanged");
                 } else {
-                    ++records_;
-                    fail("record " + std::to_string(records_) + " at byte " +
-                         std::to_string(piece.offset) + ": " + limit + "; copied unchanged");
+                    fail("record " + std::to_string(contact->number) + " at byte " +
+                         std::to_string(piece.offset) + ": " + logs::describe(contact->problem(0)) +
+                         "; copied unchanged");
                 }
                 out_.append(piece.bytes);
                 return;
-            }
             case adif::Piece::Kind::Record:
-                fill(piece);
+                fill(piece, *contact);
                 return;
         }
     }
 
-    void fill(const adif::Piece& piece) {
+    void fill(const adif::Piece& piece, const logs::Contact& contact) {
         const adif::Unit& unit = piece.unit;
-        ++records_;
-        const std::string where =
-            "record " + std::to_string(records_) + " (" +
-            escapedForTerminal(adif::fieldData(unit, "CALL").value_or("?")) + ")";
+        // Named only when something is said of it: most records need no words.
+        const auto where = [&] {
+            return "record " + std::to_string(contact.number) + " (" +
+                   escapedForTerminal(
+                       contact.has(logs::Field::Call) ? contact.written(logs::Field::Call) : "?") +
+                   ")";
+        };
         if (!unit.endTag) {
-            fail(where + " at byte " + std::to_string(piece.offset + unit.fields.front().start) +
+            fail(where() + " at byte " + std::to_string(piece.offset + unit.fields.front().start) +
                  ": not ended by <EOR>; copied unchanged");
             out_.append(piece.bytes);
             return;
@@ -96,7 +104,7 @@ private:
         const adif::DistancePlan plan = adif::planDistance(unit, options_);
         adif::writeRecord(piece.bytes, unit, plan, out_.buffer());
         if (!plan.note.empty()) {
-            notMeasurable_.say(where, escapedForTerminal(plan.note));
+            notMeasurable_.say(where(), escapedForTerminal(plan.note));
         }
         switch (plan.outcome) {
             case adif::DistancePlan::Outcome::Written:
@@ -107,7 +115,7 @@ private:
                 break;
             case adif::DistancePlan::Outcome::NotMeasurable:
                 ++notMeasurableCount_;
-                notMeasurable_.say(where, "not measurable: " + escapedForTerminal(plan.problem));
+                notMeasurable_.say(where(), "not measurable: " + escapedForTerminal(plan.problem));
                 break;
         }
     }
@@ -134,7 +142,6 @@ private:
     RepeatedProblems notMeasurable_;
     int status_ = EXIT_OK;
     adif::MalformedTally malformed_;
-    std::uint64_t records_ = 0;
     std::uint64_t written_ = 0;
     std::uint64_t kept_ = 0;
     std::uint64_t notMeasurableCount_ = 0;

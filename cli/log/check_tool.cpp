@@ -26,7 +26,8 @@ namespace {
 constexpr int EXIT_OK = 0;       // every log was read and every report written
 constexpr int EXIT_PROBLEM = 1;  // a log left out or with unreadable lines, or a failed write
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
-constexpr std::size_t EDI_SIGNATURE_BYTES = 4096;  // room for a BOM and blank lines before it
+// Room for what loggers and mail put before the first section: headers, a logger's own block.
+constexpr std::size_t EDI_SIGNATURE_BYTES = 1 << 16;
 constexpr mode_t NEW_FOLDER_MODE = 0777;           // before the umask, as mkdir(1)
 
 std::string named(std::string_view path) {

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/text.h"
 #include "logs/edi.h"
+#include "logs/edi_contacts.h"
 
 namespace velmoro::cli {
 
@@ -21,48 +23,86 @@ void appendHundredths(std::string& out, std::int64_t hundredths) {
 }
 
 /// A report row for a contact whose points differ from the claimed ones, or for every one.
-void appendContactRow(std::string& row, std::size_t number, const edi::Line& read) {
-    row += std::to_string(number) + '\t' + escapedForTerminal(read.fields[edi::Call]) + '\t' +
-           escapedForTerminal(read.fields[edi::ReceivedWwl]) + '\t';
+void appendContactRow(std::string& row, const logs::Contact& contact, const edi::Line& read) {
+    // Appended piece by piece: a report may have a row for every contact of a large log.
+    row += std::to_string(contact.number);
+    row += '\t';
+    row += escapedForTerminal(contact.written(logs::Field::Call));
+    row += '\t';
+    row += escapedForTerminal(contact.written(logs::Field::OtherLocator));
+    row += '\t';
     if (read.score.scored) {
         appendHundredths(row, read.score.hundredthsKm);
     }
     row += '\t';
-    row += read.claimedPoints ? std::to_string(*read.claimedPoints) : std::string();
-    row += '\t' + std::to_string(read.score.points) + '\t' + read.score.note;
-    if (!read.claimedPoints) {
-        row += read.score.note.empty() ? "" : "; ";
-        row += read.claimed == edi::Line::Claimed::TooLarge ? "claimed points too large to hold"
-                                                             : "claimed points not a whole number";
+    if (read.claimedPoints) {
+        row += std::to_string(*read.claimedPoints);
+    }
+    row += '\t';
+    row += std::to_string(read.score.points);
+    row += '\t';
+    row += read.score.note;
+    for (std::size_t i = 0; i < contact.problemCount(); ++i) {
+        const logs::Problem& problem = contact.problem(i);
+        if (problem.kind == logs::Problem::Kind::PointsNotANumber ||
+            problem.kind == logs::Problem::Kind::PointsTooLarge) {
+            row += read.score.note.empty() ? "" : "; ";
+            row += logs::describe(problem);
+        }
     }
     row += '\n';
 }
+
+/// A log held for --fix: its bytes, and where each line may be corrected.
+struct HeldLog {
+    struct HeldLine {
+        std::size_t start = 0;         // of its text in `bytes`
+        std::uint32_t textLength = 0;  // a line held is at most MAX_LINE_BYTES long
+        std::uint8_t leadLength = 0;
+        std::uint8_t endingLength = 0;
+        edi::FixPlace place;
+    };
+    std::string bytes;
+    std::vector<HeldLine> lines;
+
+    void hold(const edi::LogLine& line, const edi::Line& read) {
+        bytes += line.lead;
+        lines.push_back({bytes.size(), static_cast<std::uint32_t>(line.text.size()),
+                         static_cast<std::uint8_t>(line.lead.size()),
+                         static_cast<std::uint8_t>(line.ending.size()),
+                         edi::fixPlace(line.text, read)});
+        bytes += line.text;
+        bytes += line.ending;
+    }
+    void drop() {
+        bytes = std::string();
+        lines = std::vector<HeldLine>();
+    }
+};
 
 }  // namespace
 
 int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& messages) {
     int status = EXIT_OK;
-    edi::Reader reader;
     RepeatedProblems problems(messages, "lines");
     if (!options.fix) {
         out.append("# line\tcall\twwl\tkm\tclaimed\tcomputed\tnote\n");
     }
-    // --fix writes the log once its totals are known, so it holds the log; a line too long to
-    // hold means no fix, and then nothing more is held.
-    std::string text;
+    // --fix writes the log once its totals are known, so it holds the log with the places to
+    // correct; a line too long to hold means no fix, and then nothing more is held.
+    HeldLog held;
     bool holding = options.fix;
-    edi::LineReader lines(
+    logs::EdiContactReader contacts(
         [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
-    edi::LogLine line;
-    while (lines.next(line)) {
-        const edi::Line read = line.tooLong ? reader.readTooLong() : reader.read(line.text);
+    const edi::Reader& reader = contacts.log();
+    while (contacts.next()) {
+        const edi::LogLine& line = contacts.line();
+        const edi::Line& read = contacts.read();
         if (line.tooLong) {
             holding = false;
-            text = std::string();
+            held.drop();
         } else if (holding) {
-            text += line.lead;
-            text += line.text;
-            text += line.ending;
+            held.hold(line, read);
         }
         if (read.kind == edi::Line::Kind::Malformed) {
             problems.say("line " + std::to_string(line.number), escapedForTerminal(read.problem));
@@ -70,7 +110,8 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
             continue;
         }
         // Without an own locator no contact is scored; that is said once, below.
-        if (options.fix || read.kind != edi::Line::Kind::Contact || !reader.own()) {
+        const logs::Contact* contact = contacts.contact();
+        if (options.fix || contact == nullptr || !reader.own()) {
             continue;
         }
         const bool agrees = read.claimedPoints && *read.claimedPoints == read.score.points &&
@@ -78,7 +119,7 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
         if (agrees && !options.all) {
             continue;
         }
-        appendContactRow(out.buffer(), line.number, read);
+        appendContactRow(out.buffer(), *contact, read);
         out.flushIfFull();
     }
     problems.sayCounts();
@@ -111,13 +152,16 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
     const std::string claimedSum = reader.claimedSum() ? std::to_string(*reader.claimedSum())
                                                        : std::string("too large to hold");
     if (options.fix) {
-        edi::Reader again;
-        edi::Lines fixing(text);
-        while (fixing.next(line)) {
-            out.append(line.lead);
-            out.append(edi::fixedLine(line.text, again.read(line.text), reader));
-            out.append(line.ending);
+        const std::string_view bytes = held.bytes;
+        for (const HeldLog::HeldLine& line : held.lines) {
+            out.append(bytes.substr(line.start - line.leadLength, line.leadLength));
+            out.append(
+                edi::fixedLine(bytes.substr(line.start, line.textLength), line.place, reader));
+            out.append(bytes.substr(line.start + line.textLength, line.endingLength));
             out.flushIfFull();
+        }
+        if (!out.flush()) {
+            return EXIT_PROBLEM;  // said by the caller; no summary of what was not written
         }
         messages.say(counted(reader.contacts(), "contact", "contacts") + ": " + claimedSum +
                      " points claimed, " + std::to_string(reader.computedSum()) + " computed");

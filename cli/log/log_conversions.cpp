@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "logs/adif_contacts.h"
 #include "logs/adif_reader.h"
 #include "logs/edi.h"
-#include "logs/log_text.h"
+#include "logs/edi_contacts.h"
 #include "logs/edi_to_adif.h"
 
 namespace velmoro::cli {
@@ -15,7 +16,6 @@ namespace velmoro::cli {
 namespace {
 
 constexpr std::string_view PROGRAM = "velmoro-log";
-
 
 /// Reads the records of an ADIF log into an entry, keeping what it says about each record in
 /// record order.
@@ -25,11 +25,14 @@ public:
         : entry_(entry), messages_(messages) {}
 
     void read(std::FILE* in) {
-        adif::AdifReader reader(
-            [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); });
+        // The entry reads the positions itself, from the own locator it settles on.
+        logs::AdifContactReader reader(
+            [in](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, in); }, {},
+            logs::AdifContactReader::Positions::Skip);
         while (const adif::Piece* piece = reader.next()) {
-            take(*piece);
+            take(*piece, reader.contact(), reader.records());
         }
+        records_ = reader.records();
         if (std::ferror(in)) {
             messages_.say("error reading the log");
             failed_ = true;
@@ -48,49 +51,50 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    void take(const adif::Piece& piece) {
+    /// A piece of the log and, for a record, its contact; `records` counted so far.
+    void take(const adif::Piece& piece, const logs::Contact* contact, std::uint64_t records) {
+        // Malformed places outside records belong to the header or to the record that follows.
+        const std::uint64_t number = contact ? contact->number : records + (piece.header ? 0 : 1);
         const bool malformed = piece.unit.malformed.count > 0;
         malformed_.add(piece.unit.malformed, [&](const adif::Malformed& place) {
             said_.push_back(
-                {records_ + (piece.header ? 0 : 1), true,
+                {number, true,
                  "byte " + std::to_string(place.offset) + ": " + adif::describe(place)});
         });
-        switch (piece.kind) {
-            case adif::Piece::Kind::Header:
-            case adif::Piece::Kind::Text:
-            case adif::Piece::Kind::PassThrough:
-                // Nothing in a header goes into the entry, and text outside records holds no
-                // contact; malformed places in them are named above.
-                return;
-            case adif::Piece::Kind::Oversized:
-                if (!piece.header) {
-                    ++records_;
-                    leave(piece,
-                          piece.tooManyFields
-                              ? "more than " + std::to_string(adif::MAX_UNIT_FIELDS) + " fields"
-                              : "longer than " + std::to_string(adif::MAX_UNIT_BYTES) + " bytes");
-                }
-                return;
-            case adif::Piece::Kind::Record:
-                ++records_;
-                if (!piece.unit.endTag) {
-                    leave(piece, "not ended by <EOR>");
-                } else if (malformed) {
-                    leave(piece, "holds data that cannot be read");
-                } else {
-                    entry_.add(piece.unit, records_);
-                }
-                return;
+        if (!contact) {
+            // Nothing in a header goes into the entry, and text outside records holds no
+            // contact; malformed places in them are named above.
+            return;
+        }
+        if (const logs::Problem* problem = unheld(*contact)) {
+            leave(piece, number, logs::describe(*problem));
+        } else if (malformed) {
+            leave(piece, number, "holds data that cannot be read");
+        } else {
+            entry_.add(piece.unit, number);
         }
     }
 
-    void leave(const adif::Piece& piece, const std::string& why) {
+    /// The problem that keeps a record from being read whole: not ended, too long or too many
+    /// fields to hold.
+    static const logs::Problem* unheld(const logs::Contact& contact) {
+        using Kind = logs::Problem::Kind;
+        for (std::size_t i = 0; i < contact.problemCount(); ++i) {
+            const Kind kind = contact.problem(i).kind;
+            if (kind == Kind::NotEnded || kind == Kind::TooLong || kind == Kind::TooManyFields) {
+                return &contact.problem(i);
+            }
+        }
+        return nullptr;
+    }
+
+    void leave(const adif::Piece& piece, std::uint64_t record, const std::string& why) {
         ++leftOut_;
         // Where its first field starts: the bytes before it are the line end of the one before.
         const std::uint64_t start =
             piece.offset + (piece.unit.fields.empty() ? 0 : piece.unit.fields.front().start);
         said_.push_back(
-            {records_, true, "at byte " + std::to_string(start) + ": " + why + "; left out"});
+            {record, true, "at byte " + std::to_string(start) + ": " + why + "; left out"});
     }
 
     convert::EdiEntry& entry_;
@@ -148,24 +152,29 @@ bool writeEntryFromAdif(const EntryRequest& request, std::FILE* in, Output& out,
                          static_cast<std::uint64_t>(std::count_if(
                              result.messages.begin(), result.messages.end(),
                              [](const convert::RecordMessage& message) { return message.error; }));
-    messages.say(counted(reader.records(), "record", "records") + ": " +
-                 std::to_string(totals.contacts) + " entered (" +
-                 std::to_string(totals.validContacts) + " scoring " +
-                 std::to_string(totals.points) + " points), " + std::to_string(totals.otherBand) +
-                 " on other bands, " + std::to_string(totals.outsideWindow) +
-                 " outside the time window, " + std::to_string(leftOut) + " left out");
+    const std::string summary =
+        counted(reader.records(), "record", "records") + ": " + std::to_string(totals.contacts) +
+        " entered (" + std::to_string(totals.validContacts) + " scoring " +
+        std::to_string(totals.points) + " points), " + std::to_string(totals.otherBand) +
+        " on other bands, " + std::to_string(totals.outsideWindow) + " outside the time window, " +
+        std::to_string(leftOut) + " left out";
     if (out.buffer().empty()) {
         out.buffer() = std::move(result.text);  // the entry is most of the memory: not twice
     } else {
         out.append(result.text);
     }
+    // The summary tells what was written, so only once it is; a failed write is said by the
+    // caller.
+    if (!out.flush()) {
+        return false;
+    }
+    messages.say(summary);
     return good && !reader.failed();
 }
 
 bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
     bool good = true;
     convert::AdifFromEdi conversion;
-    edi::Reader reader;
     RepeatedProblems problems(messages, "lines");
     bool headerTold = false;
     const auto tellHeader = [&] {
@@ -179,17 +188,18 @@ bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
     std::uint64_t written = 0;
     std::uint64_t leftOut = 0;
     out.append(convert::adifHeader(PROGRAM, VELMORO_VERSION));
-    edi::Lines lines(log);
-    edi::LogLine line;
-    while (lines.next(line)) {
-        const std::size_t contactLines = reader.contactLines();
-        const edi::Line read = reader.read(line.text);
-        const std::string where = "line " + std::to_string(line.number);
+    logs::EdiContactReader reader(logs::textSource(log));
+    std::size_t contactLines = 0;
+    while (reader.next()) {
+        const std::size_t contactLinesBefore = contactLines;
+        contactLines = reader.log().contactLines();
+        const edi::Line& read = reader.read();
+        const std::string where = "line " + std::to_string(reader.line().number);
         switch (read.kind) {
             case edi::Line::Kind::Malformed:
                 problems.say(where, escapedForTerminal(read.problem));
                 good = false;
-                if (reader.contactLines() > contactLines) {
+                if (contactLines > contactLinesBefore) {
                     ++leftOut;
                 }
                 // A header value that cannot be used is still known, so that it is said once.
@@ -204,17 +214,18 @@ bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
                 continue;
         }
         tellHeader();
-        const std::string contact =
-            where + " (" + escapedForTerminal(logtext::trimmed(read.fields[edi::Call])) + ")";
-        const convert::AdifRecord record = conversion.record(read);
+        const logs::Contact& contact = *reader.contact();
+        const std::string named =
+            where + " (" + escapedForTerminal(contact.value(logs::Field::Call)) + ")";
+        const convert::AdifRecord record = conversion.record(contact);
         if (!record.error.empty()) {
-            problems.say(contact, escapedForTerminal(record.error) + "; left out");
+            problems.say(named, escapedForTerminal(record.error) + "; left out");
             ++leftOut;
             good = false;
             continue;
         }
         for (const std::string& note : record.notes) {
-            problems.say(contact, escapedForTerminal(note));
+            problems.say(named, escapedForTerminal(note));
         }
         out.append(record.text);
         ++written;
@@ -224,6 +235,9 @@ bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
     }
     tellHeader();
     problems.sayCounts();
+    if (!out.flush()) {
+        return false;
+    }
     messages.say(counted(written, "contact", "contacts") + " written as ADIF records, " +
                  std::to_string(leftOut) + " left out");
     return good;

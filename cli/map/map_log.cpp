@@ -5,8 +5,8 @@
 
 #include "cli/map/map_targets.h"
 #include "core/text.h"
-#include "logs/adif_reader.h"
-#include "logs/edi.h"
+#include "logs/adif_contacts.h"
+#include "logs/edi_contacts.h"
 #include "logs/log_text.h"
 #include "core/constants.h"
 
@@ -47,42 +47,40 @@ public:
 
 private:
     void readAdif(std::FILE* log, std::string start) {
-        adif::AdifReader reader(
+        logs::AdifContactReader reader(
             [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
             std::move(start));
-        std::uint64_t record = 0;
         adif::MalformedTally malformed;
         while (const adif::Piece* piece = reader.next()) {
             malformed.add(piece->unit.malformed, [&](const adif::Malformed& place) {
                 leaveOut("log byte " + std::to_string(place.offset) + ": " +
                          escapedForTerminal(adif::describe(place)));
             });
-            if (piece->kind == adif::Piece::Kind::Oversized && !piece->header) {
-                leaveOut("log record " + std::to_string(++record) + " at byte " +
-                         std::to_string(piece->offset) + ": too long to read");
-            }
-            if (piece->kind != adif::Piece::Kind::Record) {
+            const logs::Contact* contact = reader.contact();
+            if (contact == nullptr) {
                 continue;
             }
-            const adif::Unit& unit = piece->unit;
-            const auto call = adif::fieldData(unit, "CALL").value_or(std::string_view());
-            const std::string where =
-                "log record " + std::to_string(++record) + " (" + escapedForTerminal(call) + "): ";
-            if (!unit.endTag) {
+            if (piece->kind == adif::Piece::Kind::Oversized) {
+                leaveOut("log record " + std::to_string(contact->number) + " at byte " +
+                         std::to_string(piece->offset) + ": too long to read");
+                continue;
+            }
+            const std::string_view call = contact->written(logs::Field::Call);
+            const std::string where = "log record " + std::to_string(contact->number) + " (" +
+                                      escapedForTerminal(call) + "): ";
+            if (!piece->unit.endTag) {
                 leaveOut(where + "not ended by <EOR>");
                 continue;
             }
-            // The record's own position is the map's centre when --home is not given; a
-            // stand-in own position keeps a missing one from hiding what else is wrong.
-            const adif::Contact own = adif::readContact(unit, std::nullopt);
-            if (!logHome && own.own) {
-                logHome = own.own;
+            // The first record's own position is the map's centre when --home is not given.
+            if (!logHome && contact->own) {
+                logHome = contact->own;
             }
-            const adif::Contact contact = adif::readContact(unit, GridPosition{0, 0});
-            if (contact.other) {
-                targets.push_back({*contact.other, labelOf(call)});
+            if (contact->other) {
+                targets.push_back({*contact->other, labelOf(call)});
             } else {
-                leaveOut(where + escapedForTerminal(contact.problem));
+                leaveOut(where + escapedForTerminal(logs::describe(
+                                     problemOf(*contact, logs::Problem::Kind::NoOtherPosition))));
             }
         }
         if (malformed.unnamed() > 0) {
@@ -91,29 +89,37 @@ private:
     }
 
     void readEdi(std::FILE* log, std::string start) {
-        edi::Reader reader;
-        edi::LineReader lines(
+        // The map places the contacts; their points are no part of it.
+        logs::EdiContactReader reader(
             [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
-            std::move(start));
-        edi::LogLine line;
-        while (lines.next(line)) {
-            const edi::Line read = line.tooLong ? reader.readTooLong() : reader.read(line.text);
-            const std::string where = "log line " + std::to_string(line.number) + ": ";
-            if (read.kind == edi::Line::Kind::Malformed) {
-                leaveOut(where + escapedForTerminal(read.problem));
-            } else if (read.kind == edi::Line::Kind::Contact) {
-                std::string problem;
-                const std::string_view wwl = logtext::trimmed(read.fields[edi::ReceivedWwl]);
-                if (const auto position = locatorPosition(wwl, problem)) {
-                    targets.push_back({*position, labelOf(read.fields[edi::Call])});
+            std::move(start), edi::MAX_LINE_BYTES, edi::Reader::Scoring::Skip);
+        while (reader.next()) {
+            const std::string where = "log line " + std::to_string(reader.line().number) + ": ";
+            if (reader.read().kind == edi::Line::Kind::Malformed) {
+                leaveOut(where + escapedForTerminal(reader.read().problem));
+            } else if (const logs::Contact* contact = reader.contact()) {
+                // The station worked is where the contest scores it: a six-character WWL.
+                if (contact->other) {
+                    targets.push_back(
+                        {*contact->other, labelOf(contact->written(logs::Field::Call))});
                 } else {
-                    leaveOut(where + "WWL " + problem);
+                    leaveOut(where + escapedForTerminal(logs::describe(problemOf(
+                                         *contact, logs::Problem::Kind::NotSixCharacters))));
                 }
             }
         }
         if (!logHome) {
-            logHome = reader.own();
+            logHome = reader.log().own();
         }
+    }
+
+    /// The contact's problem of that kind, which it has.
+    static const logs::Problem& problemOf(const logs::Contact& contact, logs::Problem::Kind kind) {
+        std::size_t i = 0;
+        while (i + 1 < contact.problemCount() && contact.problem(i).kind != kind) {
+            ++i;
+        }
+        return contact.problem(i);
     }
 
     Messages& messages_;

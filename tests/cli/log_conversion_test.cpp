@@ -17,12 +17,20 @@ namespace velmoro::cli {
 namespace {
 
 using velmoro::test_support::PrintTo;
+using LogRun = testing::ProgramRun;
+
+/// Runs velmoro-log on `input`; its output goes to `outStream` when one is given (such as
+/// /dev/full), else it is kept.
+LogRun run(std::vector<std::string_view> args, const std::string& input,
+           std::FILE* outStream = nullptr) {
+    return testing::runProgram(runLogTool, args, input, outStream);
+}
 
 /// Runs velmoro-log on `input` and gives back its standard output; the exit status in `status`.
 std::string runLog(std::vector<std::string_view> args, const std::string& input, int& status) {
-    const testing::ProgramRun run = testing::runProgram(runLogTool, args, input);
-    status = run.status;
-    return run.out;
+    const LogRun result = run(std::move(args), input);
+    status = result.status;
+    return result.out;
 }
 
 using Fields = std::map<std::string, std::string>;
@@ -141,8 +149,77 @@ INSTANTIATE_TEST_SUITE_P(
                        {"RST_RCVD", "+02"},
                        {"STX", "099"},
                        {"SRX", "098"},
-                       {"GRIDSQUARE", "IO91WM"}}}),
+                       {"GRIDSQUARE", "IO91WM"}}},
+        // A serial that is no number, first in SRX_STRING, stays there: no SRX is made of it.
+        RoundTripCase{"ReceivedSerialThatIsNoNumber",
+                      "<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 <MODE:3>SSB "
+                      "<RST_SENT:2>59 <STX:1>1 <RST_RCVD:2>57 <SRX_STRING:8>011/ B35 "
+                      "<GRIDSQUARE:6>JO66FR",
+                      {{"SRX", "(none)"}, {"SRX_STRING", "011/ B35"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --band 0 was taken for the 50 MHz band.
+TEST(EntryOptions, BandZeroIsRefusedNotSixMetres) {
+    const LogRun result = run({"edi", "--from-adif", "--band", "0"}, "");
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("--band '0': no contest band"), std::string::npos) << result.err;
+}
+
+// The summary ("1 record: 1 entered ...") was said before the write that then failed.
+TEST(Summary, IsSaidOnlyOnceTheOutputIsWritten) {
+    const std::string adif =
+        "Test log\n<ADIF_VER:5>3.1.4 <EOH>\n<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 "
+        "<BAND:2>2m <MODE:3>SSB <RST_SENT:2>59 <STX:1>1 <RST_RCVD:2>57 <SRX:2>12 "
+        "<GRIDSQUARE:6>JO66FR <STATION_CALLSIGN:6>OK1ABC <MY_GRIDSQUARE:6>JO65FR <EOR>\n";
+    const std::string edi =
+        "[REG1TEST;1]\r\nPCall=OK1ABC\r\nPWWLo=JO65FR\r\nPBand=144 MHz\r\n[QSORecords;1]\r\n"
+        "260502;1400;DL1AA;1;59;001;57;012;;JO66FR;112;;N;;\r\n[END;x]\r\n";
+    struct Case {
+        std::vector<std::string_view> args;
+        const std::string& input;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {{"edi", "--from-adif"}, adif, "1 record: 1 entered"},
+        {{"adif", "--from-edi"}, edi, "1 contact written as ADIF records"},
+        {{"adif"}, adif, "1 record: 1 distance written"},
+        {{"edi", "--fix"}, edi, "1 contact: 112 points claimed"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string(c.args[0]) + ' ' + std::string(c.args.back());
+        const LogRun written = run(c.args, c.input);
+        EXPECT_EQ(written.status, 0) << command << '\n' << written.err;
+        EXPECT_NE(written.err.find(c.summary), std::string::npos) << command << '\n' << written.err;
+
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        const LogRun failed = run(c.args, c.input, full);
+        std::fclose(full);
+        EXPECT_EQ(failed.status, 1) << command;
+        EXPECT_EQ(failed.err.find(c.summary), std::string::npos) << command << '\n' << failed.err;
+        EXPECT_TRUE(
+            failed.err.ends_with("velmoro-log: cannot write the output: No space left on device\n"))
+            << command << '\n'
+            << failed.err;
+    }
+}
+
+TEST(EntryFromAdif, NamesARecordTheLogEndsInsideAndLeavesItOut) {
+    const std::string log =
+        "<ADIF_VER:5>3.1.4 <EOH>\n<CALL:5>DL1AA <QSO_DATE:8>20260502 <TIME_ON:4>1400 <MODE:2>CW "
+        "<BAND:2>2m <GRIDSQUARE:6>JO66FR <STATION_CALLSIGN:6>OK1ABC <MY_GRIDSQUARE:6>JO65FR "
+        "<EOR>\n<CALL:4>G4YY <BAND:2>2m";
+    const LogRun result = run({"edi", "--from-adif"}, log);
+    EXPECT_EQ(result.status, 1);
+    // Byte 175: where "<CALL:4>G4YY" starts, counted by hand.
+    EXPECT_EQ(result.err,
+              "velmoro-log: record 2: at byte 175: not ended by <EOR>; left out\n"
+              "velmoro-log: 2 records: 1 entered (1 scoring 112 points), 0 on other bands, 0 "
+              "outside the time window, 1 left out\n");
+    EXPECT_NE(result.out.find("\r\n260502;1400;DL1AA;2;;;;;;JO66FR;112;;N;;\r\n"),
+              std::string::npos)
+        << result.out;
+}
 
 }  // namespace
 }  // namespace velmoro::cli

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <span>
@@ -134,7 +136,15 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{"sixteen_fields.edi", true, EDI_CALLS},
                       VariantCase{"fourteen_fields.edi", true, EDI_CALLS},
                       VariantCase{"blanks_around_values.edi", true, EDI_CALLS},
-                      VariantCase{"carriage_returns.edi", true, EDI_CALLS}),
+                      VariantCase{"carriage_returns.edi", true, EDI_CALLS},
+                      // A logger's own block ([WinContest] with its Call= lines) before the log.
+                      VariantCase{"logger_block_before.edi", true, EDI_CALLS},
+                      // A log saved from a mail, its headers and blank lines before it.
+                      VariantCase{"mail_headers.edi", true, EDI_CALLS},
+                      // [REGITEST;1], as one web form writes the first section.
+                      VariantCase{"misspelt_first_section.edi", true, EDI_CALLS},
+                      // PCALL=, pwwlo= and section names in any case.
+                      VariantCase{"capital_keys.edi", true, EDI_CALLS}),
     [](const auto& info) {
         std::string name = info.param.fixture;
         for (char& c : name) {
@@ -142,6 +152,51 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+/// One log of a contest written as a logger or a mail gives it: the check reads it with the other
+/// station's, and their contact confirms.
+struct LenientCase {
+    const char* name;
+    const char* written;  // in the log as the fixture has it
+    const char* as;       // what stands there instead
+};
+
+class LenientLog : public ::testing::TestWithParam<LenientCase> {};
+
+TEST_P(LenientLog, IsCheckedWithTheOthers) {
+    const auto& param = GetParam();
+    std::string log = contents(std::string(CONTEST_LOGS) + "/ok1bbb_432.edi");
+    const std::size_t at = log.find(param.written);
+    ASSERT_NE(at, std::string::npos);
+    log.replace(at, std::string_view(param.written).size(), param.as);
+
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmoro_lenient_" + std::string(param.name));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::string(CONTEST_LOGS) + "/ok1aaa_432.edi", folder / "a.edi");
+    std::ofstream(folder / "b.edi", std::ios::binary) << log;
+    const std::string out = (folder / "out").string();
+    const std::string a = (folder / "a.edi").string();
+    const std::string b = (folder / "b.edi").string();
+    const ToolRun run = runLog({"check", "--out", out, a, b});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "432 MHz: 2 logs, 2 contacts: 2 confirmed");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, LenientLog,
+    ::testing::Values(LenientCase{"LoggerBlockBefore", "[REG1TEST;1]",
+                                  "[WinContest]\nCall=OK1BBB\nCall=OK1BBB/P\n\n[REG1TEST;1]"},
+                      LenientCase{
+                          "MailHeadersBefore", "[REG1TEST;1]",
+                          "From: OK1BBB <ok1bbb@example.org>\nSubject: log\n\n\n[REG1TEST;1]"},
+                      LenientCase{"MisspeltFirstSection", "[REG1TEST;1]", "[REGITEST;1]"},
+                      LenientCase{"CallKeyInCapitals", "PCall=", "PCALL="},
+                      LenientCase{"BandKeyInSmallLetters", "PBand=", "pband="}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmoro::cli

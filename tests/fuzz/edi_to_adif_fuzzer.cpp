@@ -7,25 +7,23 @@
 
 #include "fuzz_text.h"
 #include "logs/adif_reader.h"
-#include "logs/edi.h"
+#include "logs/edi_contacts.h"
 #include "logs/edi_to_adif.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace velmoro;
     const std::string_view input = fuzz::bytesOf(data, size);
     convert::AdifFromEdi conversion;
-    edi::Reader reader;
-    edi::Lines lines(input);
-    edi::LogLine line;
+    logs::EdiContactReader reader(logs::textSource(input));
     std::string written = convert::adifHeader("fuzz", "1.0");
     std::size_t records = 0;
-    while (lines.next(line)) {
-        const edi::Line read = reader.read(line.text);
-        if (read.kind != edi::Line::Kind::Contact) {
-            conversion.readHeader(read);
+    while (reader.next()) {
+        const logs::Contact* contact = reader.contact();
+        if (!contact) {
+            conversion.readHeader(reader.read());
             continue;
         }
-        const convert::AdifRecord record = conversion.record(read);
+        const convert::AdifRecord record = conversion.record(*contact);
         if (record.error.empty() == record.text.empty()) {
             std::abort();
         }

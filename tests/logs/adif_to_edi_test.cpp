@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,29 @@ TEST(ReadContactFields, ReceivedStringIsNumberOrExchange) {
     EXPECT_EQ(fields("<GRIDSQUARE:4>jo66").receivedWwl, "jo66");
 }
 
+// "011/" in SRX_STRING, as an EDI log read into ADIF writes a serial that is no number, went
+// into the exchange column.
+TEST(ReadContactFields, ReceivedStringStartingWithADigitHoldsTheSerial) {
+    struct Case {
+        const char* srxString;
+        const char* number;
+        const char* exchange;
+    };
+    const Case cases[] = {{"011/", "011/", ""},
+                          {"011/ B35", "011/", "B35"},
+                          {"12A\tJO 65", "12A", "JO 65"},
+                          {"7 B35", "007", "B35"},
+                          {"B35 011/", "", "B35 011/"}};
+    for (const Case& c : cases) {
+        const std::string value = c.srxString;
+        const ContactFields fields = readContactFields(
+            unitOf("<QSO_DATE:8>20260502<TIME_ON:4>1400<CALL:5>DL1AA<SRX_STRING:" +
+                   std::to_string(value.size()) + ">" + value + "<EOR>"));
+        EXPECT_EQ(fields.receivedNumber, c.number) << value;
+        EXPECT_EQ(fields.receivedExchange, c.exchange) << value;
+    }
+}
+
 // One 2 m log from JO65FR. Points worked by hand at 111.2 km per degree along one meridian:
 // JO66FR 1 degree north, 111.20 km, 112 points; JO67FR 222.40 km, 223; JO66FQ 1 - 1/24 degree,
 // 106.56 km, 107; JO65FP 2/24 degree south, 9.26 km, 10.
@@ -270,6 +294,29 @@ TEST(EdiEntry, WritesOneBandInTheWindowScoredAndTotalled) {
             "6 note: MODE 'FT8' has no EDI code: 0",
             "10 error: CALL 'A;BC' holds a ';' or a line break, which an EDI field cannot hold",
             "11 error: no BAND and no FREQ: the band cannot be told"}));
+}
+
+// A newest-first log had the earlier contact of a repeat marked D and the entry written
+// newest first.
+TEST(EdiEntry, NewestFirstLogIsJudgedAndWrittenInTimeOrder) {
+    const std::vector<std::string> newestFirst(LOG.rbegin(), LOG.rend());
+    const EntryResult result = entryOf(newestFirst, "");
+    ASSERT_TRUE(result.errors.empty()) << result.errors.front();
+    const std::vector<std::string> lines = linesOf(result.text);
+    const auto first = std::find(lines.begin(), lines.end(), "[QSORecords;6]");
+    ASSERT_NE(first, lines.end());
+    EXPECT_EQ(std::vector<std::string>(first + 1, lines.end() - 1), CONTACT_LINES);
+    EXPECT_EQ(result.totals.points, 452);
+    // The 16:00 contact with dl1aa is the log's record 3 of 11 read backwards: record 9.
+    bool repeatNamed = false;
+    for (const RecordMessage& message : result.messages) {
+        if (message.text.starts_with("a repeat of")) {
+            EXPECT_EQ(message.record, 9u);
+            EXPECT_EQ(message.text, "a repeat of dl1aa on this band: D, 0 points");
+            repeatNamed = true;
+        }
+    }
+    EXPECT_TRUE(repeatNamed);
 }
 
 TEST(EdiEntry, ReadsBackThroughTheContestLogReaderWithTheSameFigures) {

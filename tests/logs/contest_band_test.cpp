@@ -45,12 +45,17 @@ INSTANTIATE_TEST_SUITE_P(
         BandCase{"SeventySix", "76 GHz", "4mm"}, BandCase{"OneTwentyTwo", "122G", "2.5mm"},
         BandCase{"OneThirtyFour", "134 GHz", "2mm"}, BandCase{"TwoFortyOne", "241G", "1mm"},
         BandCase{"AdifName", "2m", "2m"}, BandCase{"AdifNameUpperCase", "23CM", "23cm"},
-        BandCase{"AdifNameWithBlank", "2 m", "2m"}, BandCase{"AdifNameWithBlanks", "70  CM", "70cm"},
-        BandCase{"AdifNameWithBlankUpperCase", "2 M", "2m"},
-        BandCase{"TenMegahertzIsHf", "10", ""}, BandCase{"OnePointThreeMegahertz", "1.3", ""},
-        BandCase{"HfBandName", "20m", ""}, BandCase{"Kilohertz", "144 kHz", ""},
-        BandCase{"TrailingLetters", "1.3 GHzz", ""}, BandCase{"Empty", "", ""},
-        BandCase{"Word", "abc", ""}, BandCase{"HugeNumber", "99999999999999999999", ""}),
+        BandCase{"AdifNameWithBlank", "2 m", "2m"},
+        BandCase{"AdifNameWithBlanks", "70  CM", "70cm"},
+        BandCase{"AdifNameWithBlankUpperCase", "2 M", "2m"}, BandCase{"TenMegahertzIsHf", "10", ""},
+        BandCase{"OnePointThreeMegahertz", "1.3", ""}, BandCase{"HfBandName", "20m", ""},
+        BandCase{"Kilohertz", "144 kHz", ""}, BandCase{"TrailingLetters", "1.3 GHzz", ""},
+        BandCase{"Empty", "", ""}, BandCase{"Word", "abc", ""},
+        BandCase{"HugeNumber", "99999999999999999999", ""},
+        // 0 Hz matched 6 m's "no other name" mark: --band 0 and PBand=0 were taken for 50 MHz.
+        BandCase{"ZeroIsNoBandNotSixMetres", "0", ""},
+        BandCase{"ZeroMegahertzIsNoBandNotSixMetres", "0 MHz", ""},
+        BandCase{"ZeroGigahertzIsNoBandNotSixMetres", "0,000 GHz", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ContestBands, EachPBandTextNamesItsOwnBand) {
@@ -89,7 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"HfFrequency", "<FREQ:6>14.074<EOR>", "", ""},
         RecordCase{"Neither", "<CALL:5>DL1AA<EOR>", "", "no BAND and no FREQ"},
         RecordCase{"FrequencyNoNumber", "<FREQ:7>144 MHz<EOR>", "",
-                   "FREQ '144 MHz' is no frequency in MHz"}),
+                   "FREQ '144 MHz' is no frequency in MHz"},
+        // Loggers without rig control write FREQ 0; it was taken for the 50 MHz band.
+        RecordCase{"FrequencyZeroIsNoBandNotSixMetres", "<FREQ:1>0<EOR>", "",
+                   "no BAND, and FREQ '0' gives no frequency"},
+        RecordCase{"FrequencyZeroWithDecimalsIsNoBand", "<FREQ:8>0.000000<EOR>", "",
+                   "no BAND, and FREQ '0.000000' gives no frequency"},
+        RecordCase{"BandWinsOverFrequencyZero", "<BAND:2>6m<FREQ:1>0<EOR>", "6m", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

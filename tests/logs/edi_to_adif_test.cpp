@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "logs/adif_to_edi.h"
+#include "logs/edi_contacts.h"
 #include "tests/support/case_name.h"
 
 namespace velmoro::convert {
@@ -34,20 +36,21 @@ const std::vector<std::string> EDI_LOG = {
 struct Converted {
     std::vector<AdifRecord> records;
     std::vector<std::string> headerNotes;
-    std::vector<edi::Line> contacts;
 };
 
 Converted convert(const std::vector<std::string>& log) {
+    std::string text;
+    for (const std::string& line : log) {
+        text += line + "\r\n";
+    }
     Converted converted;
-    edi::Reader reader;
+    logs::EdiContactReader reader(logs::textSource(text));
     AdifFromEdi toAdif;
-    for (const std::string& text : log) {
-        const edi::Line line = reader.read(text);
-        if (line.kind == edi::Line::Kind::Contact) {
-            converted.contacts.push_back(line);
-            converted.records.push_back(toAdif.record(line));
+    while (reader.next()) {
+        if (const logs::Contact* contact = reader.contact()) {
+            converted.records.push_back(toAdif.record(*contact));
         } else {
-            toAdif.readHeader(line);
+            toAdif.readHeader(reader.read());
         }
     }
     converted.headerNotes = toAdif.headerNotes();
@@ -107,6 +110,17 @@ TEST(AdifFromEdi, WhatTheHeaderLacksIsSaidOnce) {
               "<RST_RCVD:2>57 <SRX:3>012 <GRIDSQUARE:6>JO66FR <EOR>\n");
     EXPECT_EQ(converted.records[0].notes,
               (std::vector<std::string>{"mode code '3' names no single mode: no MODE"}));
+}
+
+// PBand=0 was read as the 50 MHz band and every record got BAND 6m.
+TEST(AdifFromEdi, PBandZeroIsNoBandNotSixMetres) {
+    const Converted converted = convert({"[REG1TEST;1]", "TDate=20260502;20260503", "PBand=0",
+                                         "PCall=OK1ABC", "PWWLo=JO65FR", "[QSORecords;1]",
+                                         "260502;1400;DL1AA;1;59;001;57;012;;JO66FR;112;;N;;"});
+    EXPECT_EQ(converted.headerNotes,
+              (std::vector<std::string>{"PBand '0' names no contest band: no BAND"}));
+    ASSERT_EQ(converted.records.size(), 1u);
+    EXPECT_EQ(converted.records[0].text.find("<BAND:"), std::string::npos);
 }
 
 struct CenturyCase {
@@ -185,6 +199,11 @@ TEST(RoundTrip, EdiToAdifToEdiGivesBackEveryContactLine) {
             lines.push_back(utf8FromEdi(original) + "\r\n");
         }
     }
+    // The entry is written in time order; the log has one contact out of it. Within one century
+    // YYMMDD;HHMM sorts as the moments do.
+    std::stable_sort(lines.begin(), lines.end(), [](const std::string& a, const std::string& b) {
+        return a.substr(0, 11) < b.substr(0, 11);
+    });
     const std::size_t start = result.text.find("[QSORecords;5]\r\n") + 16;
     std::string written = result.text.substr(start, result.text.find("[END;") - start);
     std::string wanted;
@@ -193,6 +212,44 @@ TEST(RoundTrip, EdiToAdifToEdiGivesBackEveryContactLine) {
     }
     EXPECT_EQ(written, wanted);
     EXPECT_NE(result.text.find("\r\nTDate=20260502;20260503\r\n"), std::string::npos);
+}
+
+/// The contact lines of an entry made on `band` from the records of `converted`, each ending
+/// in CR LF.
+std::string contactLinesOf(const Converted& converted, const char* band) {
+    EdiEntry entry(readHeaderFile("PCall=OK1ABC\nPWWLo=JO65FR"), EntryOverrides{}, findBand(band),
+                   TimeWindow{});
+    for (std::size_t i = 0; i < converted.records.size(); ++i) {
+        adif::Unit unit;
+        adif::readUnit(converted.records[i].text, false, unit);
+        EXPECT_TRUE(unit.endTag);
+        entry.add(unit, i + 1);
+    }
+    const EntryResult result = entry.finish("x");
+    EXPECT_TRUE(result.errors.empty()) << result.errors.front();
+    const std::size_t start = result.text.find("\r\n", result.text.find("[QSORecords;")) + 2;
+    return result.text.substr(start, result.text.find("[END;") - start);
+}
+
+// A received serial such as "011/" came back from ADIF in the exchange column.
+TEST(RoundTrip, ReceivedSerialThatIsNoNumberComesBackInItsColumn) {
+    const std::vector<std::string> lines = {
+        "260502;1400;DL1AA;1;59;001;57;011/;;JO66FR;112;;N;;",
+        "260502;1410;DL2BB;1;59;002;57;12A;B35;JO67FR;223;N;N;;",
+    };
+    std::vector<std::string> log = {"[REG1TEST;1]", "TDate=20260502;20260503", "PBand=144 MHz",
+                                    "[QSORecords;2]"};
+    log.insert(log.end(), lines.begin(), lines.end());
+    const Converted converted = convert(log);
+    ASSERT_EQ(converted.records.size(), 2u);
+    // ADIF's SRX holds numbers only: the serial goes first in SRX_STRING.
+    EXPECT_NE(converted.records[0].text.find("<RST_RCVD:2>57 <SRX_STRING:4>011/ <GRIDSQUARE"),
+              std::string::npos)
+        << converted.records[0].text;
+    EXPECT_NE(converted.records[1].text.find("<RST_RCVD:2>57 <SRX_STRING:7>12A B35 <GRIDSQUARE"),
+              std::string::npos)
+        << converted.records[1].text;
+    EXPECT_EQ(contactLinesOf(converted, "144"), lines[0] + "\r\n" + lines[1] + "\r\n");
 }
 
 TEST(RoundTrip, AdifToEdiToAdifKeepsWhatEachContactSays) {

@@ -17,10 +17,11 @@ struct ProgramRun {
 };
 
 /// Runs `program(args, in, out, err)` with `input` as its standard input and gives back its exit
-/// status and everything it wrote to standard output and standard error.
+/// status and everything it wrote to standard output and standard error. Given `outStream` (such
+/// as /dev/full), standard output goes there instead and `out` stays empty.
 template <typename Program>
 ProgramRun runProgram(Program program, std::span<const std::string_view> args,
-                      std::string_view input = {}) {
+                      std::string_view input = {}, std::FILE* outStream = nullptr) {
     std::string buffer(input);
     // fmemopen cannot open an empty buffer; an empty input is an empty file.
     std::FILE* in =
@@ -29,7 +30,7 @@ ProgramRun runProgram(Program program, std::span<const std::string_view> args,
     std::size_t outSize = 0;
     char* errData = nullptr;
     std::size_t errSize = 0;
-    std::FILE* out = open_memstream(&outData, &outSize);
+    std::FILE* out = outStream ? outStream : open_memstream(&outData, &outSize);
     std::FILE* err = open_memstream(&errData, &errSize);
     if (in == nullptr || out == nullptr || err == nullptr) {
         std::perror("runProgram");
@@ -37,9 +38,12 @@ ProgramRun runProgram(Program program, std::span<const std::string_view> args,
     }
     const int status = program(args, in, out, err);
     std::fclose(in);
-    std::fclose(out);
+    if (!outStream) {
+        std::fclose(out);
+    }
     std::fclose(err);
-    ProgramRun run{status, std::string(outData, outSize), std::string(errData, errSize)};
+    ProgramRun run{status, std::string(outData ? outData : "", outSize),
+                   std::string(errData, errSize)};
     std::free(outData);
     std::free(errData);
     return run;
