@@ -318,9 +318,10 @@ private:
     }
 
     void readEdi(std::FILE* log, std::string start) {
+        // The map places the contacts; their points are no part of it.
         logs::EdiContactReader reader(
             [log](char* buffer, std::size_t size) { return std::fread(buffer, 1, size, log); },
-            std::move(start));
+            std::move(start), edi::MAX_LINE_BYTES, edi::Reader::Scoring::Skip);
         while (reader.next()) {
             const std::string where = "log line " + std::to_string(reader.line().number) + ": ";
             if (reader.read().kind == edi::Line::Kind::Malformed) {
