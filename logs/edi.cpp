@@ -349,7 +349,9 @@ Line Reader::read(std::string_view text) {
             line.claimedPoints = wholeNumber(trimmed(line.fields[Points]), line.claimed);
             const bool duplicate = sameText(trimmed(line.fields[Duplicate]), "D");
             line.other = contestLocator(trimmed(line.fields[ReceivedWwl]));
-            line.score = scoreAt(own_, line.other, duplicate);
+            if (scoring_ == Scoring::Score) {
+                line.score = scoreAt(own_, line.other, duplicate);
+            }
             ++contacts_;
             std::int64_t sum = 0;
             if (claimedSum_ && !__builtin_add_overflow(*claimedSum_, line.claimedPoints.value_or(0), &sum)) {

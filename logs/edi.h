@@ -145,6 +145,11 @@ struct Line {
 /// Reads a log line by line and keeps its totals, in 64 bits.
 class Reader {
 public:
+    /// Skip: contacts are read but not scored (an empty score, no points in the totals), for a
+    /// program that only places them.
+    enum class Scoring { Score, Skip };
+    explicit Reader(Scoring scoring = Scoring::Score) : scoring_(scoring) {}
+
     /// The next line, without its line ending. Every line of the log is read in turn: they are
     /// numbered from 1 in that order.
     Line read(std::string_view line);
@@ -182,6 +187,7 @@ public:
 private:
     enum class Section { Start, Header, Remarks, Contacts, End, Other };
 
+    Scoring scoring_;
     Section section_ = Section::Start;
     std::optional<GridPosition> own_;
     bool ownLocatorGiven_ = false;

@@ -16,8 +16,10 @@ constexpr std::string_view SOME_TIME = "0000";     // to judge a date alone
 
 }  // namespace
 
-EdiContactReader::EdiContactReader(Source source, std::string alreadyRead, std::size_t longestLine)
-    : stream_(std::in_place, std::move(source), std::move(alreadyRead), longestLine) {}
+EdiContactReader::EdiContactReader(Source source, std::string alreadyRead, std::size_t longestLine,
+                                   edi::Reader::Scoring scoring)
+    : stream_(std::in_place, std::move(source), std::move(alreadyRead), longestLine),
+      reader_(scoring) {}
 
 EdiContactReader::EdiContactReader(std::string_view text) : held_(std::in_place, text) {}
 

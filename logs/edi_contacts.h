@@ -22,7 +22,8 @@ public:
     /// `alreadyRead` are bytes taken from the source before; a smaller `longestLine` only for
     /// tests.
     explicit EdiContactReader(Source source, std::string alreadyRead = {},
-                              std::size_t longestLine = edi::MAX_LINE_BYTES);
+                              std::size_t longestLine = edi::MAX_LINE_BYTES,
+                              edi::Reader::Scoring scoring = edi::Reader::Scoring::Score);
     /// Reads a log held whole, which must outlive the reader, without copying it.
     explicit EdiContactReader(std::string_view text);
 
