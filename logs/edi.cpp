@@ -272,6 +272,7 @@ Line Reader::read(std::string_view text) {
                                                          : inside.substr(semicolon + 1);
         if (namesFirstSection(line.key)) {
             section_ = Section::Header;
+            firstSectionSeen_ = true;
         } else if (section_ == Section::Start && !knownSection(line.key)) {
             // A logger's own block before the log, such as [WinContest] with its Call= lines.
             line.kind = Line::Kind::Text;

@@ -171,6 +171,9 @@ public:
     std::string ownLocatorProblem() const;
     /// Whether a [QSORecords] section line was read.
     bool contactsSectionSeen() const { return contactsSectionSeen_; }
+    /// Whether the log's first section line ([REG1TEST;1], or a name one character off it) was
+    /// read: without one, the text is no EDI log at all.
+    bool firstSectionSeen() const { return firstSectionSeen_; }
     /// Why a corrected log written from what was read could be wrong, so that none is written:
     /// a line too long to hold, no contacts section, or contact lines that could not be read. Empty
     /// when nothing stands in the way but the own locator (see ownLocatorProblem).
@@ -197,6 +200,7 @@ private:
     bool ownLocatorsDisagree_ = false;
     std::size_t firstTooLongLine_ = 0;  // 0: none
     bool contactsSectionSeen_ = false;
+    bool firstSectionSeen_ = false;
     std::size_t contacts_ = 0;
     std::size_t contactLines_ = 0;
     std::optional<std::int64_t> claimedSum_ = 0;

@@ -145,6 +145,9 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
             messages.say("not fixed: " + why);
             return EXIT_PROBLEM;
         }
+    } else if (!reader.firstSectionSeen() && !reader.contactsSectionSeen()) {
+        messages.say("not an EDI log: no [REG1TEST;1] line and no [QSORecords] section");
+        status = EXIT_PROBLEM;
     } else if (!reader.contactsSectionSeen()) {
         messages.say("the log has no [QSORecords] section");
         status = EXIT_PROBLEM;

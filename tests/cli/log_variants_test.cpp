@@ -179,7 +179,7 @@ TEST_P(LenientLog, IsCheckedWithTheOthers) {
     const std::string out = (folder / "out").string();
     const std::string a = (folder / "a.edi").string();
     const std::string b = (folder / "b.edi").string();
-    const ToolRun run = runLog({"check", "--out", out, a, b});
+    const testing::ProgramRun run = runLog({"check", "--out", out, a, b});
     std::filesystem::remove_all(folder);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
