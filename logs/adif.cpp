@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/constants.h"
+#include "geo/locator_text.h"
 
 namespace velmoro::adif {
 
@@ -169,18 +170,7 @@ std::string coordinateProblem(std::string_view name, std::string_view text, bool
 
 /// A locator read from log bytes, each byte one character.
 std::optional<GridPosition> locatorOf(std::string_view locator) {
-    if (locator.size() > LONGEST_LENGTH) {
-        return std::nullopt;
-    }
-    char32_t wide[LONGEST_LENGTH];
-    for (std::size_t i = 0; i < locator.size(); ++i) {
-        wide[i] = static_cast<unsigned char>(locator[i]);
-    }
-    const std::u32string_view text(wide, locator.size());
-    if (findGridLocatorProblem(text)) {
-        return std::nullopt;
-    }
-    return gridCentre(text);
+    return gridLocatorInLog(locator);
 }
 
 /// A station's position from its latitude and longitude fields, else its grid square fields.

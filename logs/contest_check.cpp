@@ -10,10 +10,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "core/figures.h"
 #include "logs/contest_band.h"
 #include "logs/edi.h"
 #include "logs/edi_contacts.h"
 #include "logs/log_text.h"
+#include "logs/log_time.h"
 
 namespace velmoro::check {
 
@@ -22,12 +24,14 @@ namespace {
 constexpr std::string_view PORTABLE_SUFFIXES[] = {"/P", "/M", "/A"};  // compared away second
 constexpr std::size_t LONGEST_SIMILAR_CALL = 32;  // longer texts are no calls worth comparing
 constexpr std::size_t BUSTED_CHARACTERS = 2;      // a busted call is this many edits off at most
-constexpr long MINUTES_PER_DAY = 24 * 60;
 
 /// Calls without suffix, as the check counts them across all bands.
 using CallCounts = std::unordered_map<std::string, std::size_t>;
 using CallSet = std::unordered_set<std::string>;
 
+using logs::readDate;
+using logs::readTimeOfDay;
+using logs::UtcSeconds;
 using logtext::sameText;
 using logtext::trimmed;
 using logtext::upperCase;
@@ -42,16 +46,8 @@ std::string_view withoutSuffix(std::string_view call) {
     return call;
 }
 
-std::optional<long> wholeNumber(std::string_view text) {
-    constexpr std::size_t MOST_DIGITS = 18;  // any 18 digits fit in 63 bits
-    if (!logtext::allDigits(text) || text.size() > MOST_DIGITS) {
-        return std::nullopt;
-    }
-    long value = 0;
-    for (const char c : text) {
-        value = value * 10 + (c - '0');
-    }
-    return value;
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    return readWholeNumber(text).value;
 }
 
 /// Serial numbers agree as numbers ("012" is 12), anything else as text, case aside.
@@ -64,41 +60,22 @@ bool sameNumber(std::string_view a, std::string_view b) {
     return upperCase(a) == upperCase(b);
 }
 
-/// Days from 2000-01-01 to a date of the Gregorian calendar (year 2000 or later).
-long daysSince2000(long year, long month, long day) {
-    // Counted from 1 March so that the leap day falls at the end of a counted year.
-    const long y = month <= 2 ? year - 1 : year;
-    const long era = y / 400;
-    const long yearOfEra = y - era * 400;
-    const long dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    constexpr long DAYS_TO_2000 = 730425;  // 0000-03-01 to 2000-01-01
-    return era * 146097 + dayOfEra - DAYS_TO_2000;
-}
-
-/// A contact's YYMMDD (or YYYYMMDD) and HHMM as minutes since 2000-01-01, when both are valid.
+/// A contact's YYMMDD (or YYYYMMDD, from 2000 on) and HHMM as minutes since 2000-01-01, when both
+/// are valid.
 std::optional<long> minutesOf(std::string_view date, std::string_view time) {
-    constexpr int DAYS_IN_MONTH[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    constexpr UtcSeconds START_OF_2000 = 946'684'800;  // 2000-01-01T00:00Z
+    constexpr std::int64_t SECONDS_PER_MINUTE = 60;
     if ((date.size() != 6 && date.size() != 8) || time.size() != 4) {
         return std::nullopt;
     }
-    const auto digits = wholeNumber(date);
-    const auto clock = wholeNumber(time);
-    if (!digits || !clock || date.find_first_not_of("0123456789") != std::string_view::npos ||
-        time.find_first_not_of("0123456789") != std::string_view::npos) {
+    char written[8] = {'2', '0'};
+    date.copy(written + 8 - date.size(), date.size());
+    const auto day = readDate(std::string_view(written, sizeof written));
+    const auto clock = readTimeOfDay(time);
+    if (!day || !clock || *day < START_OF_2000) {
         return std::nullopt;
     }
-    const long year = date.size() == 6 ? 2000 + *digits / 10000 : *digits / 10000;
-    const long month = *digits / 100 % 100;
-    const long day = *digits % 100;
-    const long hour = *clock / 100;
-    const long minute = *clock % 100;
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (year < 2000 || month < 1 || month > 12 || day < 1 || day > DAYS_IN_MONTH[month - 1] ||
-        (month == 2 && day == 29 && !leap) || hour > 23 || minute > 59) {
-        return std::nullopt;
-    }
-    return daysSince2000(year, month, day) * MINUTES_PER_DAY + hour * 60 + minute;
+    return static_cast<long>((*day + *clock - START_OF_2000) / SECONDS_PER_MINUTE);
 }
 
 /// Levenshtein distance between two short texts, or BUSTED_CHARACTERS + 1 when it is larger.

@@ -6,13 +6,13 @@
 #include <tuple>
 #include <vector>
 
+#include "core/figures.h"
 #include "logs/log_text.h"
 
 namespace velmoro::check {
 
 namespace {
 
-constexpr long HUNDREDTHS = 100;
 constexpr std::string_view NAMELESS_CONTEST = "contest";  // the folder when no log has a TName
 
 /// A field of tab-separated text: the characters that would break the row escaped.
@@ -48,12 +48,6 @@ void appendRow(std::string& out, std::initializer_list<std::string_view> fields)
         appendField(out, field);
     }
     out += '\n';
-}
-
-std::string kilometres(long hundredthsKm) {
-    const long fraction = hundredthsKm % HUNDREDTHS;
-    return std::to_string(hundredthsKm / HUNDREDTHS) + (fraction < 10 ? ".0" : ".") +
-           std::to_string(fraction);
 }
 
 struct RankedStation {
@@ -194,7 +188,7 @@ std::vector<std::string> rankingRow(const BandCheck& band, const RankedStation& 
     const bool best = station.bestDx.hundredthsKm >= 0;
     cells.push_back(best ? station.bestDx.call : "");
     cells.push_back(best ? station.bestDx.wwl : "");
-    cells.push_back(best ? kilometres(station.bestDx.hundredthsKm) : "");
+    cells.push_back(best ? hundredthsText(station.bestDx.hundredthsKm) : "");
     cells.push_back(station.log.fileName);
     return cells;
 }
@@ -343,7 +337,7 @@ std::string stationReport(const BandCheck& band, std::size_t station) {
         appendRow(out, {std::to_string(contact.line), contact.date(), contact.time(),
                         contact.call(), contact.sentRst(), contact.sentNumber(),
                         contact.receivedRst(), contact.receivedNumber(), contact.receivedWwl(),
-                        contact.iaruPoints > 0 ? kilometres(contact.hundredthsKm) : "",
+                        contact.iaruPoints > 0 ? hundredthsText(contact.hundredthsKm) : "",
                         contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "",
                         std::to_string(contact.iaruPoints), std::to_string(check.points),
                         std::string(outcomeName(check.outcome)), reason,

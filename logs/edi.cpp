@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "core/constants.h"
+#include "core/figures.h"
+#include "geo/locator_text.h"
 #include "logs/log_text.h"
 
 namespace velmoro::edi {
@@ -49,19 +51,11 @@ bool knownSection(std::string_view name) {
 /// A whole number of 0 or more: nothing when the text is none, TooLarge when it is one that does
 /// not fit in 64 bits.
 std::optional<std::int64_t> wholeNumber(std::string_view text, Line::Claimed& claimed) {
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    const bool digitsOnly = !text.empty() && end == text.data() + text.size() && text[0] != '-';
-    if (error == std::errc::result_out_of_range && digitsOnly) {
-        claimed = Line::Claimed::TooLarge;
-        return std::nullopt;
-    }
-    if (error != std::errc() || !digitsOnly) {
-        claimed = Line::Claimed::NotAWholeNumber;
-        return std::nullopt;
-    }
-    claimed = Line::Claimed::WholeNumber;
-    return value;
+    const WholeNumber number = readWholeNumber(text);
+    claimed = number.value      ? Line::Claimed::WholeNumber
+              : number.tooLarge ? Line::Claimed::TooLarge
+                                : Line::Claimed::NotAWholeNumber;
+    return number.value;
 }
 
 /// Splits a contact line at ';' into its first CONTACT_FIELDS fields; the last of them ends at
@@ -98,15 +92,7 @@ std::optional<GridPosition> contestLocator(std::string_view text) {
     if (text.size() != LOCATOR_LENGTH) {
         return std::nullopt;
     }
-    char32_t wide[LOCATOR_LENGTH];
-    for (std::size_t i = 0; i < LOCATOR_LENGTH; ++i) {
-        wide[i] = static_cast<unsigned char>(text[i]);
-    }
-    const std::u32string_view locator(wide, LOCATOR_LENGTH);
-    if (findGridLocatorProblem(locator)) {
-        return std::nullopt;
-    }
-    return gridCentre(locator);
+    return gridLocatorInLog(text);
 }
 
 bool Lines::next(LogLine& line) {

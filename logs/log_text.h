@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "geo/grid.h"
+#include "geo/locator_text.h"
 
 namespace velmoro::logtext {
 
@@ -52,14 +53,7 @@ inline std::optional<GridPosition> locatorCentre(std::string_view text) {
     if (text.size() != 4 && text.size() != LOCATOR_LENGTH && text.size() != EXTENDED_LENGTH) {
         return std::nullopt;
     }
-    std::u32string wide;
-    for (const char c : text) {
-        wide += static_cast<unsigned char>(c);
-    }
-    if (findGridLocatorProblem(wide)) {
-        return std::nullopt;
-    }
-    return gridCentre(wide);
+    return gridLocatorInLog(text);
 }
 
 }  // namespace velmoro::logtext

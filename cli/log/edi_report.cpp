@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/figures.h"
 #include "core/text.h"
 #include "logs/edi.h"
 #include "logs/edi_contacts.h"
@@ -14,13 +15,6 @@ namespace {
 
 constexpr int EXIT_OK = LOG_EXIT_OK;
 constexpr int EXIT_PROBLEM = LOG_EXIT_PROBLEM;
-constexpr std::int64_t HUNDREDTHS = 100;
-
-void appendHundredths(std::string& out, std::int64_t hundredths) {
-    out += std::to_string(hundredths / HUNDREDTHS);
-    out += hundredths % HUNDREDTHS < 10 ? ".0" : ".";
-    out += std::to_string(hundredths % HUNDREDTHS);
-}
 
 /// A report row for a contact whose points differ from the claimed ones, or for every one.
 void appendContactRow(std::string& row, const logs::Contact& contact, const edi::Line& read) {

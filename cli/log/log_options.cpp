@@ -4,6 +4,7 @@
 #include "cli/output.h"
 #include "cli/units_option.h"
 #include "core/text.h"
+#include "geo/locator_text.h"
 #include "logs/log_text.h"
 
 namespace velmoro::cli {
@@ -16,17 +17,14 @@ namespace {
 
 /// A grid locator given on the command line, at the centre of the cell it names.
 std::optional<GridPosition> homeLocator(std::string_view text, std::string& error) {
-    const auto decoded = decodeUtf8(text);
-    if (!decoded) {
+    const LocatorReading home = readGridLocator(text);
+    if (home.notUtf8) {
         error = "--home: not valid UTF-8";
-        return std::nullopt;
+    } else if (home.problem) {
+        error = "--home " + quoted(home.text) + ": " +
+                describeLocatorProblem(*home.problem, LocatorForm::Grid);
     }
-    if (const auto problem = findGridLocatorProblem(*decoded)) {
-        error = "--home " + quoted(*decoded) + ": " +
-                describeLocatorProblem(*problem, LocatorForm::Grid);
-        return std::nullopt;
-    }
-    return gridCentre(*decoded);
+    return home.position;
 }
 
 /// Takes the value of an option of `edi --from-adif`; what is wrong with it, or empty.

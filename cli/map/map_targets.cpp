@@ -2,20 +2,19 @@
 
 #include "cli/output.h"
 #include "core/text.h"
+#include "geo/locator_text.h"
 
 namespace velmoro::cli {
 
 std::optional<GridPosition> locatorPosition(std::string_view text, std::string& problem) {
-    const auto decoded = decodeUtf8(text);
-    if (!decoded) {
+    const LocatorReading locator = readGridLocator(text);
+    if (locator.notUtf8) {
         problem = "not valid UTF-8";
-        return std::nullopt;
+    } else if (locator.problem) {
+        problem = quoted(locator.text) + ": " +
+                  describeLocatorProblem(*locator.problem, LocatorForm::Grid);
     }
-    if (const auto found = findGridLocatorProblem(*decoded)) {
-        problem = quoted(*decoded) + ": " + describeLocatorProblem(*found, LocatorForm::Grid);
-        return std::nullopt;
-    }
-    return gridCentre(*decoded);
+    return locator.position;
 }
 
 std::optional<map::MapTarget> readTarget(std::string_view text, std::string& problem,
