@@ -1,5 +1,7 @@
 #include "logs/contact.h"
 
+#include <algorithm>
+
 #include "logs/log_text.h"
 #include "logs/log_time.h"
 
@@ -8,7 +10,10 @@ namespace velmoro::logs {
 namespace {
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    std::string quote(1, '\'');
+    quote += text;
+    quote += '\'';
+    return quote;
 }
 
 }  // namespace
@@ -110,10 +115,13 @@ void Contact::clear() {
 }
 
 std::optional<UtcSeconds> readMoment(std::string_view date, std::string_view time) {
-    // EDI's YYMMDD: contests held since 2000.
-    constexpr std::string_view CENTURY_OF_SHORT_DATES = "20";
-    if (date.size() == 6) {
-        return readDateTime(std::string(CENTURY_OF_SHORT_DATES) + std::string(date), time).moment;
+    // EDI's YYMMDD: contests held since 2000. Put together on the stack: a reader calls this for
+    // every contact.
+    constexpr std::size_t SHORT_DATE = 6;
+    if (date.size() == SHORT_DATE) {
+        char written[SHORT_DATE + 2] = {'2', '0'};
+        std::copy(date.begin(), date.end(), written + 2);
+        return readDateTime(std::string_view(written, sizeof written), time).moment;
     }
     return readDateTime(date, time).moment;
 }

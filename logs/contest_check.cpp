@@ -69,7 +69,7 @@ std::optional<long> minutesOf(std::string_view date, std::string_view time) {
         return std::nullopt;
     }
     char written[8] = {'2', '0'};
-    date.copy(written + 8 - date.size(), date.size());
+    std::copy(date.begin(), date.end(), written + sizeof written - date.size());
     const auto day = readDate(std::string_view(written, sizeof written));
     const auto clock = readTimeOfDay(time);
     if (!day || !clock || *day < START_OF_2000) {
