@@ -45,8 +45,6 @@ std::optional<Field> contactField(std::string_view name) {
     }
 }
 
-constexpr std::string_view SOME_DAY = "20000101";  // to judge a time alone
-constexpr std::string_view SOME_TIME = "0000";     // to judge a date alone
 constexpr std::size_t HZ_DIGITS_AFTER_MHZ = 6;
 
 }  // namespace
@@ -120,12 +118,13 @@ void AdifContactReader::readContact(const adif::Piece& piece) {
     }
     const std::string_view date = contact_.value(Field::Date);
     const std::string_view time = contact_.value(Field::Time);
-    contact_.moment = readMoment(date, time);
+    // ADIF writes QSO_DATE with its century: six digits are no ADIF date.
+    contact_.moment = readDateTime(date, time).moment;
     if (!contact_.moment && contact_.has(Field::Date)) {
-        if (!readMoment(date, SOME_TIME) || date.size() != SOME_DAY.size()) {
+        if (!readDate(date)) {
             contact_.addProblem({Problem::Kind::BadDate, Field::Date, date});
         }
-        if (!readMoment(SOME_DAY, time)) {
+        if (!readTimeOfDay(time)) {
             contact_.addProblem({Problem::Kind::BadTime, Field::Time, time});
         }
     }

@@ -28,7 +28,9 @@ std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> 
     reader.on("--minutes", [&](std::string_view text) {
         long value = -1;
         const char* end = text.data() + text.size();
-        if (!logtext::allDigits(text) || std::from_chars(text.data(), end, value).ptr != end ||
+        // Digits beyond a long leave `value` as it was: the range error refuses them.
+        const auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (!logtext::allDigits(text) || error != std::errc() || stop != end ||
             value > MOST_MINUTES) {
             return "--minutes '" + escapedForTerminal(text) + "': takes whole minutes, 0 to " +
                    std::to_string(MOST_MINUTES);

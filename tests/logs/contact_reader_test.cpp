@@ -2,6 +2,7 @@
 // format, and each field can be found again in the bytes by its span.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -206,6 +207,23 @@ TEST(ContactReaders, ProblemsAreFacts) {
     EXPECT_EQ(texts, (std::vector<std::string>{"260231", "2460", "JO65", "x"}));
     EXPECT_EQ(describe({Problem::Kind::NotSixCharacters, Field::OtherLocator, "JO65"}),
               "WWL 'JO65': no valid six-character locator");
+}
+
+TEST(ContactReaders, AdifDateHasFourDigitsOfYear) {
+    const std::string adif = "<QSO_DATE:6>260502<TIME_ON:4>1405<CALL:4>G4XX<EOR>\n";
+    AdifContactReader reader(textSource(adif));
+    std::vector<Problem::Kind> kinds;
+    bool placed = false;
+    while (reader.next()) {
+        if (const Contact* contact = reader.contact()) {
+            placed = contact->moment.has_value();
+            for (std::size_t i = 0; i < contact->problemCount(); ++i) {
+                kinds.push_back(contact->problem(i).kind);
+            }
+        }
+    }
+    EXPECT_FALSE(placed);
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), Problem::Kind::BadDate), kinds.end());
 }
 
 struct MomentCase {
