@@ -1,6 +1,7 @@
 #include "logs/contact.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "logs/log_text.h"
 #include "logs/log_time.h"
@@ -89,11 +90,15 @@ std::string describe(const Problem& problem) {
 
 std::optional<Span> Contact::span(Field field) const {
     const std::string_view text = fields_[index(field)];
-    if (text.data() == nullptr || text.data() < record_.data() ||
-        text.data() + text.size() > record_.data() + record_.size()) {
+    // A header's field stands in other bytes than the record's: compared as addresses, since
+    // pointers into different arrays have no order of their own.
+    const auto start = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto recordStart = reinterpret_cast<std::uintptr_t>(record_.data());
+    if (text.data() == nullptr || start < recordStart ||
+        start + text.size() > recordStart + record_.size()) {
         return std::nullopt;
     }
-    return Span{static_cast<std::size_t>(text.data() - record_.data()), text.size()};
+    return Span{static_cast<std::size_t>(start - recordStart), text.size()};
 }
 
 void Contact::addProblem(const Problem& problem) {

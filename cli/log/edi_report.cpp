@@ -122,7 +122,15 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
         return EXIT_PROBLEM;
     }
 
-    if (!reader.own()) {
+    const bool notEdi = !reader.firstSectionSeen() && !reader.contactsSectionSeen();
+    if (notEdi) {
+        messages.say(std::string(options.fix ? "not fixed: " : "") +
+                     "not an EDI log: no [REG1TEST;1] line and no [QSORecords] section");
+        if (options.fix) {
+            return EXIT_PROBLEM;
+        }
+        status = EXIT_PROBLEM;
+    } else if (!reader.own()) {
         const std::string why = reader.ownLocatorProblem();
         if (options.fix) {
             messages.say("not fixed: " + why + ", so no contact can be scored");
@@ -139,10 +147,7 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
             messages.say("not fixed: " + why);
             return EXIT_PROBLEM;
         }
-    } else if (!reader.firstSectionSeen() && !reader.contactsSectionSeen()) {
-        messages.say("not an EDI log: no [REG1TEST;1] line and no [QSORecords] section");
-        status = EXIT_PROBLEM;
-    } else if (!reader.contactsSectionSeen()) {
+    } else if (!notEdi && !reader.contactsSectionSeen()) {
         messages.say("the log has no [QSORecords] section");
         status = EXIT_PROBLEM;
     }
