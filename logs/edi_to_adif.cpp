@@ -91,7 +91,12 @@ void AdifFromEdi::readHeader(const edi::Line& line) {
     } else if (sameText(key, "PBand")) {
         band_ = value;
     } else if (sameText(key, "PWWLo")) {
-        ownLocator_ = value;
+        // Which of two own locators is right cannot be known, as when scoring: neither is taken.
+        if (!ownLocator_) {
+            ownLocator_ = value;
+        } else if (!sameText(*ownLocator_, value)) {
+            ownLocatorsDisagree_ = true;
+        }
     } else if (sameText(key, "PCall")) {
         station_ = value;
     } else if (sameText(key, "TName")) {
@@ -109,8 +114,10 @@ std::vector<std::string> AdifFromEdi::headerNotes() const {
         notes.push_back((band_ ? "PBand '" + *band_ + "' names" : std::string("no PBand names")) +
                         " no contest band: no BAND");
     }
-    if (!ownLocator_ || ownLocator_->size() != LOCATOR_LENGTH ||
-        !logtext::locatorCentre(*ownLocator_)) {
+    if (ownLocatorsDisagree_) {
+        notes.push_back("the log's PWWLo lines disagree: no MY_GRIDSQUARE and no DISTANCE");
+    } else if (!ownLocator_ || ownLocator_->size() != LOCATOR_LENGTH ||
+               !logtext::locatorCentre(*ownLocator_)) {
         notes.push_back(
             (ownLocator_ ? "PWWLo '" + *ownLocator_ + "' is" : std::string("no PWWLo:")) +
             " no six-character locator: no MY_GRIDSQUARE and no DISTANCE");
@@ -197,7 +204,7 @@ AdifRecord AdifFromEdi::record(const logs::Contact& contact) const {
     } else if (!wwl.empty()) {
         result.notes.push_back("WWL '" + wwl + "' is no locator: no GRIDSQUARE");
     }
-    if (ownLocator_ && ownLocator_->size() == LOCATOR_LENGTH &&
+    if (!ownLocatorsDisagree_ && ownLocator_ && ownLocator_->size() == LOCATOR_LENGTH &&
         logtext::locatorCentre(*ownLocator_)) {
         appendField(text, "MY_GRIDSQUARE", *ownLocator_);
     }

@@ -52,16 +52,17 @@ public:
     /// mode code; RST_SENT; STX (STX_STRING when the sent number is no number); RST_RCVD; SRX;
     /// SRX_STRING for a received exchange, after the received number when that is no number
     /// ("011/ B35": ADIF's SRX holds numbers only); GRIDSQUARE when the WWL is a locator;
-    /// MY_GRIDSQUARE from PWWLo; STATION_CALLSIGN from PCall; DISTANCE as adif::planDistance
-    /// measures it. Empty fields are left out, text is UTF-8 and lengths count its bytes. A
-    /// duplicate is written too.
+    /// MY_GRIDSQUARE from PWWLo (none when two disagree); STATION_CALLSIGN from PCall; DISTANCE as
+    /// adif::planDistance measures it. Empty fields are left out, text is UTF-8 and lengths count
+    /// its bytes. A duplicate is written too.
     AdifRecord record(const logs::Contact& contact) const;
 
 private:
     std::optional<int> firstYear_;
     std::optional<std::string> date_;
     std::optional<std::string> band_;
-    std::optional<std::string> ownLocator_;
+    std::optional<std::string> ownLocator_;  // the first PWWLo
+    bool ownLocatorsDisagree_ = false;
     std::optional<std::string> station_;
     std::optional<std::string> contest_;
 };

@@ -1,6 +1,7 @@
 #include "cli/log/check_options.h"
 
 #include <charconv>
+#include <system_error>
 
 #include "cli/log/log_help.h"
 #include "cli/option_table.h"
@@ -28,9 +29,9 @@ std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> 
     reader.on("--minutes", [&](std::string_view text) {
         long value = -1;
         const char* end = text.data() + text.size();
-        // Digits beyond a long leave `value` as it was: the range error refuses them.
-        const auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (!logtext::allDigits(text) || error != std::errc() || stop != end ||
+        // A number too large to hold leaves the value as it was: the error must be looked at.
+        const auto [stop, problem] = std::from_chars(text.data(), end, value);
+        if (!logtext::allDigits(text) || stop != end || problem != std::errc() || value < 0 ||
             value > MOST_MINUTES) {
             return "--minutes '" + escapedForTerminal(text) + "': takes whole minutes, 0 to " +
                    std::to_string(MOST_MINUTES);

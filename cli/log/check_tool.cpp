@@ -121,7 +121,7 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         }
         const std::string& text = std::get<0>(read);
         if (!edi::isEdiLog(std::string_view(text).substr(0, EDI_SIGNATURE_BYTES))) {
-            messages.say(named(file) + ": not an EDI log (no [REG1TEST at its start); left out");
+            messages.say(named(file) + ": not an EDI log (no [REG1TEST;1] line); left out");
             status = EXIT_PROBLEM;
             continue;
         }

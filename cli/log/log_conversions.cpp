@@ -233,8 +233,18 @@ bool writeAdifFromEdi(std::string_view log, Output& out, Messages& messages) {
             return false;
         }
     }
+    if (!reader.log().firstSectionSeen() && !reader.log().contactsSectionSeen()) {
+        // Another kind of file (an ADIF log, a mail): not even an empty ADIF log stands for it.
+        out.buffer().clear();
+        messages.say("not an EDI log: no [REG1TEST;1] line and no [QSORecords] section");
+        return false;
+    }
     tellHeader();
     problems.sayCounts();
+    if (!reader.log().contactsSectionSeen()) {
+        messages.say("the log has no [QSORecords] section");
+        good = false;
+    }
     if (!out.flush()) {
         return false;
     }

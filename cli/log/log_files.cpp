@@ -8,15 +8,10 @@
 #include <string_view>
 #include <utility>
 
-#include "logs/log_text.h"
 #include "core/constants.h"
+#include "logs/log_text.h"
 
 namespace velmoro::cli {
-
-namespace {
-
-
-}  // namespace
 
 bool isEdiName(std::string_view name) {
     constexpr std::string_view EXTENSION = ".edi";
@@ -37,7 +32,8 @@ LogFiles logFiles(const std::vector<std::string>& operands) {
              entry.increment(error)) {
             const std::string name = entry->path().filename().native();
             std::error_code kindError;
-            if (isEdiName(name) && !entry->is_directory(kindError)) {
+            // A folder or a pipe named *.edi is no log; a pipe would wait for a writer forever.
+            if (isEdiName(name) && !entry->is_directory(kindError) && !entry->is_other(kindError)) {
                 names.push_back(name);
             }
         }
