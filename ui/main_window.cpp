@@ -171,14 +171,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!edit) {
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::FocusIn &&
-        static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+    // A click enters the field when the focus comes with it, or when the field is still without
+    // the focus as it is pressed: a click into a window in the background makes it active only
+    // after the press.
+    if ((event->type() == QEvent::FocusIn &&
+         static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) ||
+        (event->type() == QEvent::MouseButtonPress && !edit->hasFocus())) {
         enteredByClick_ = edit;
-    } else if (event->type() == QEvent::FocusOut) {
+    } else if (event->type() == QEvent::FocusOut &&
+               static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         enteredByClick_ = nullptr;
     } else if (event->type() == QEvent::MouseButtonRelease && edit == enteredByClick_) {
-        // The press that gave the focus has placed the caret; once its release is handled, the
-        // whole text is selected. A later click places the caret as usual.
+        // The press has placed the caret; once its release is handled, the whole text is
+        // selected. A later click places the caret as usual.
         enteredByClick_ = nullptr;
         edit->event(event);
         edit->selectAll();
