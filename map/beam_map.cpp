@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -33,6 +34,9 @@ constexpr double HOME_MARK_RADIUS = 3.5;
 constexpr double RIM_CLEARANCE = 2.5;  // a text keeps this far inside the rim, clear of its stroke
 constexpr double LABEL_GAP = 2.5;      // between a target's point and its label
 constexpr double TEXT_PADDING = 1;     // around a text's box, so neighbours do not touch
+constexpr double PATH_WIDTH = 1.2;
+constexpr double PATH_CLEARANCE = 1.5;  // between a path's middle and a label's box
+constexpr double LEADER_WIDTH = 0.8;
 
 // Colours: the dial's blue for the compass, the needle's pure red for the paths.
 const QColor OCEAN = OCEAN_COLOUR;
@@ -377,6 +381,45 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
     }
 }
 
+/// A path's straight piece on the picture: a great circle through the station is a line through
+/// the centre.
+struct PathLine {
+    QLineF line;
+    bool longPath;
+};
+
+/// The paths to the targets, in the order they are drawn: each target's long path first, where
+/// asked for, then its short path.
+std::vector<PathLine> pathLines(const MapRequest& request, const MapGeometry& geometry) {
+    const AzimuthalEquidistant& projection = geometry.projection();
+    const bool wholeGlobe = geometry.rangeKm() >= projection.rimKm();
+    // Beyond the range a path ends at the rim, under the compass ring, instead of far outside
+    // the picture, which would cost rasterizing out to the picture's edge for nothing.
+    const double reach = geometry.radius();
+    const auto withinReach = [&](QPointF point) {
+        const double away = distance(point, geometry.centre());
+        return away <= reach ? point
+                             : geometry.centre() + (point - geometry.centre()) * (reach / away);
+    };
+    std::vector<PathLine> lines;
+    lines.reserve(request.targets.size() * (request.longPath ? 3 : 1));
+    for (const MapTarget& target : request.targets) {
+        const QPointF at = withinReach(geometry.toPicture(target.position));
+        if (request.longPath) {
+            // The long way leaves opposite the bearing, reaches the antipode on the rim and comes
+            // back from the rim at the bearing itself.
+            const double bearing = projection.bearingDeg(target.position);
+            lines.push_back(
+                {QLineF(geometry.centre(), withinReach(geometry.onRim(bearing + 180))), true});
+            if (wholeGlobe) {
+                lines.push_back({QLineF(geometry.onRim(bearing), at), true});
+            }
+        }
+        lines.push_back({QLineF(geometry.centre(), at), false});
+    }
+    return lines;
+}
+
 /// Each target in range: its point's mark, which no text covers, and its label.
 void addTargetLabels(const MapRequest& request, const MapGeometry& geometry, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
@@ -401,7 +444,7 @@ void addTargetLabels(const MapRequest& request, const MapGeometry& geometry, Lab
         }
         const QSizeF size(metrics.horizontalAdvance(text) + 2 * TEXT_PADDING * unit,
                           metrics.height() + 2 * TEXT_PADDING * unit);
-        scene.points.push_back({text, font, size, at});
+        scene.points.push_back({text, font, size, at, geometry.centre()});
     }
 }
 
@@ -415,35 +458,13 @@ QString leftOutNote(int count) {
 }
 
 void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
-    const double unit = geometry.sizeUnit();
-    const AzimuthalEquidistant& projection = geometry.projection();
-    const bool wholeGlobe = geometry.rangeKm() >= projection.rimKm();
-    QPen path(NEEDLE_RED, 1.2 * unit);
+    QPen path(NEEDLE_RED, PATH_WIDTH * geometry.sizeUnit());
     path.setCapStyle(Qt::FlatCap);
     QPen longPath = path;
     longPath.setStyle(Qt::DashLine);
-    // Beyond the range a path ends at the rim, under the compass ring, instead of far outside
-    // the picture, which would cost rasterizing out to the picture's edge for nothing.
-    const double reach = geometry.radius();
-    const auto withinReach = [&](QPointF point) {
-        const double away = distance(point, geometry.centre());
-        return away <= reach ? point
-                             : geometry.centre() + (point - geometry.centre()) * (reach / away);
-    };
-    for (const MapTarget& target : request.targets) {
-        const QPointF at = withinReach(geometry.toPicture(target.position));
-        if (request.longPath) {
-            // The long way leaves opposite the bearing, reaches the antipode on the rim and comes
-            // back from the rim at the bearing itself.
-            const double bearing = projection.bearingDeg(target.position);
-            painter.setPen(longPath);
-            painter.drawLine(geometry.centre(), withinReach(geometry.onRim(bearing + 180)));
-            if (wholeGlobe) {
-                painter.drawLine(geometry.onRim(bearing), at);
-            }
-        }
-        painter.setPen(path);
-        painter.drawLine(geometry.centre(), at);
+    for (const PathLine& line : pathLines(request, geometry)) {
+        painter.setPen(line.longPath ? longPath : path);
+        painter.drawLine(line.line);
     }
 }
 
@@ -459,6 +480,10 @@ void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapR
         }
         painter.drawEllipse(geometry.toPicture(target.position), TARGET_POINT_RADIUS * unit,
                             TARGET_POINT_RADIUS * unit);
+    }
+    painter.setPen(QPen(TARGET_INK, LEADER_WIDTH * unit));
+    for (const QLineF& leader : labels.leaders) {
+        painter.drawLine(leader);
     }
     painter.setPen(TARGET_INK);
     for (const PlacedText& text : labels.targets) {
@@ -528,6 +553,10 @@ MapLabels layOutLabels(const MapRequest& request, const MapGeometry& geometry) {
     scene.unit = unit;
     scene.markRadius = TARGET_POINT_RADIUS;
     scene.labelGap = LABEL_GAP;
+    scene.pathClearance = PATH_CLEARANCE;
+    for (const PathLine& line : pathLines(request, geometry)) {
+        scene.paths.push_back(line.line);
+    }
     const QPointF home(HOME_MARK_RADIUS * unit, HOME_MARK_RADIUS * unit);
     scene.taken.push_back(QRectF(geometry.centre() - home, geometry.centre() + home));
     addRingLabels(geometry, scene);
