@@ -45,6 +45,9 @@ constexpr std::array<double, 5> REACHES{1, 2.5, 4.5, 8, 13};
 // A label farther than this from its point, in steps of the gap, is tied to it by a line.
 constexpr double LEADER_REACH = 2;
 
+// A label that may stand back along its own path is tried every this many size units back.
+constexpr double SLIDE_STEP = 10;
+
 // A leader line is checked from this many mark radii out: clear of the mark's own square.
 constexpr double LEADER_CHECK_FROM = 1.5;
 
@@ -283,46 +286,56 @@ std::optional<std::pair<QRectF, std::optional<QLineF>>> placeBeside(const LabelS
     const double leaderFrom = (scene.markRadius + scene.labelGap * LEADER_REACH) * unit;
 
     std::optional<QRectF> best;
+    bool bestBesidePoint = true;
     double bestScore = 0;
-    for (std::size_t reach = 0; reach < REACHES.size(); ++reach) {
-        const double gap = (scene.markRadius + scene.labelGap * REACHES[reach]) * unit;
-        for (const auto& [dx, dy] : ROUND_THE_SQUARE) {
-            const QRectF box(at.x() + dx * gap + (dx - 1) * size.width() / 2,
-                             at.y() + dy * gap + (dy - 1) * size.height() / 2, size.width(),
-                             size.height());
-            if (!space.insideDisc(box) || !space.isClear(box) ||
-                paths.meets(
-                    box.adjusted(-leastFromPath, -leastFromPath, leastFromPath, leastFromPath))) {
-                continue;
-            }
-            // A leader crosses no text, and no path beyond the point's own mark.
-            const QPointF nearest = nearestOnBox(box, at);
-            const double off = distance(nearest, at);
-            if (off > leaderFrom) {
-                const QLineF leader(at + (nearest - at) * (LEADER_CHECK_FROM * markRadius / off),
-                                    nearest);
-                if (!space.isClear(leader) || paths.meets(leader)) {
+    // Back along its own path the label stands beside the path, which ties it to its point.
+    const int backSteps = static_cast<int>(std::floor(label.slideBack / SLIDE_STEP));
+    for (int back = 0; back <= backSteps; ++back) {
+        const QPointF anchor = at - away * (back * SLIDE_STEP * unit);
+        for (std::size_t reach = 0; reach < REACHES.size(); ++reach) {
+            const double gap = (scene.markRadius + scene.labelGap * REACHES[reach]) * unit;
+            for (const auto& [dx, dy] : ROUND_THE_SQUARE) {
+                const QRectF box(anchor.x() + dx * gap + (dx - 1) * size.width() / 2,
+                                 anchor.y() + dy * gap + (dy - 1) * size.height() / 2, size.width(),
+                                 size.height());
+                if (!space.insideDisc(box) || !space.isClear(box) ||
+                    paths.meets(box.adjusted(-leastFromPath, -leastFromPath, leastFromPath,
+                                             leastFromPath))) {
                     continue;
                 }
-            }
-            int level = 0;
-            while (level < CLEARANCE_LEVELS) {
-                const double grow = (level + 1) * CLEARANCE_STEP * unit;
-                const QRectF grown = box.adjusted(-grow, -grow, grow, grow);
-                const double growFromPath = grow + leastFromPath;
-                if (!space.isClear(grown) ||
-                    paths.meets(
-                        box.adjusted(-growFromPath, -growFromPath, growFromPath, growFromPath))) {
-                    break;
+                // A leader crosses no text, and no path beyond the point's own mark.
+                const QPointF nearest = nearestOnBox(box, anchor);
+                const double off = distance(nearest, anchor);
+                if (off > leaderFrom && back > 0) {
+                    continue;
                 }
-                ++level;
-            }
-            const double facing = (dx * away.x() + dy * away.y()) / std::hypot(dx, dy);
-            const double score = CLEARANCE_WEIGHT * level + AWAY_WEIGHT * facing -
-                                 REACH_WEIGHT * static_cast<double>(reach);
-            if (!best || score > bestScore) {
-                best = box;
-                bestScore = score;
+                if (off > leaderFrom) {
+                    const QLineF leader(
+                        at + (nearest - at) * (LEADER_CHECK_FROM * markRadius / off), nearest);
+                    if (!space.isClear(leader) || paths.meets(leader)) {
+                        continue;
+                    }
+                }
+                int level = 0;
+                while (level < CLEARANCE_LEVELS) {
+                    const double grow = (level + 1) * CLEARANCE_STEP * unit;
+                    const QRectF grown = box.adjusted(-grow, -grow, grow, grow);
+                    const double growFromPath = grow + leastFromPath;
+                    if (!space.isClear(grown) ||
+                        paths.meets(box.adjusted(-growFromPath, -growFromPath, growFromPath,
+                                                 growFromPath))) {
+                        break;
+                    }
+                    ++level;
+                }
+                const double facing = (dx * away.x() + dy * away.y()) / std::hypot(dx, dy);
+                const double score = CLEARANCE_WEIGHT * level + AWAY_WEIGHT * facing -
+                                     REACH_WEIGHT * static_cast<double>(reach + back);
+                if (!best || score > bestScore) {
+                    best = box;
+                    bestBesidePoint = back == 0;
+                    bestScore = score;
+                }
             }
         }
     }
@@ -332,7 +345,7 @@ std::optional<std::pair<QRectF, std::optional<QLineF>>> placeBeside(const LabelS
     space.take(*best);
     const QPointF nearest = nearestOnBox(*best, at);
     const double off = distance(nearest, at);
-    if (off <= leaderFrom) {
+    if (off <= leaderFrom || !bestBesidePoint) {
         return std::pair{*best, std::optional<QLineF>()};
     }
     // From the edge of the point's mark to the label.

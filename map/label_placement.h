@@ -32,7 +32,7 @@ struct MapLabels {
     std::vector<PlacedText> targets;  ///< a target's label beside its point, a label once per point
     /// Thin lines from a point to its label, where the label stands off from the point.
     std::vector<QLineF> leaders;
-    int targetsLeftOut = 0;  ///< labels of targets in range that found no free place
+    int targetsLeftOut = 0;  ///< targets' labels that found no free place
 };
 
 /// A label to stand beside a point.
@@ -42,6 +42,9 @@ struct PointLabel {
     QSizeF size;  ///< of its box, padding included
     QPointF point;
     QPointF pathFrom;  ///< where the point's own path comes from: its label stands away from it
+    /// How far back along its own path the label may stand instead, beside the path, size
+    /// units: for a point on the rim, where there is no room beyond it.
+    double slideBack = 0;
 };
 
 /// A name to stand in the middle of a cell of the Earth, or near it, and only inside the cell.

@@ -24,8 +24,10 @@ inline constexpr std::string_view MAP_ABOUT =
     "and its length the distance. Each TARGET, a locator or LOCATOR=LABEL, gets a red\n"
     "path from the centre, a point and its label. Without TARGETs (or with -) they\n"
     "come from standard input, one a line (LOCATOR LABEL too); --log takes them from\n"
-    "a log instead. A label with no free place beside its point is left out, and\n"
-    "the title counts those left out.\n"
+    "a log instead. A label stands clear of every path, tied to its point by a thin\n"
+    "line where it stands off; one with no free place is left out, and the title\n"
+    "counts those left out. A target beyond --range gets an arrowhead on the rim and\n"
+    "its distance on its label (\"Milano 476 km\"), and the title counts those too.\n"
     "\n";
 
 inline constexpr OptionHelp MAP_OPTIONS[] = {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <utility>
 
@@ -140,13 +141,11 @@ TEST_P(LabelLayout, NoTextOverlapsAnotherAPointOrTheCompassRing) {
     }
 
     // Every label in range is shown beside its own point, or tied to it by a leader line shorter
-    // than 50 size units, or counted as left out.
-    std::size_t inRange = 0;
+    // than 50 size units, or counted as left out; so is every label beyond the range, at the rim.
     for (const MapTarget& target : request.targets) {
         if (geometry.projection().distanceKm(target.position) > geometry.rangeKm()) {
             continue;
         }
-        ++inRange;
         const QPointF point = geometry.toPicture(target.position);
         const double pointRadius = 2.6 * unit;
         for (const PlacedText& text : labels.targets) {
@@ -172,7 +171,8 @@ TEST_P(LabelLayout, NoTextOverlapsAnotherAPointOrTheCompassRing) {
         ASSERT_NE(leader, labels.leaders.end()) << own->text.toStdString();
         EXPECT_LT(leader->length(), 50 * unit) << own->text.toStdString();
     }
-    EXPECT_EQ(labels.targets.size() + static_cast<std::size_t>(labels.targetsLeftOut), inRange);
+    EXPECT_EQ(labels.targets.size() + static_cast<std::size_t>(labels.targetsLeftOut),
+              request.targets.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,6 +212,35 @@ TEST(LabelLayout, LondonBerlinAndTurinOnTheWorldMapEachGetALabel) {
         }
         EXPECT_GT(ink, 10) << text.text.toStdString();
     }
+}
+
+// Milan from Rome is 476 km at 328 degrees (velmoro-path's figures, within a kilometre of
+// GeodSolve's 476.53 km at 327.76 degrees); on a 100 km map it lies beyond the rim.
+TEST(LabelLayout, ATargetBeyondTheRangeIsLabelledWithItsDistanceAtTheRim) {
+    MapRequest request = requestFrom(U"JN61FV", 100.0, false, {{U"JN45OL", "Milano"}});
+    MapGeometry geometry(request);
+    MapLabels labels = layOutLabels(request, geometry);
+    ASSERT_EQ(labels.targets.size(), 1u);
+    EXPECT_EQ(labels.targets.front().text, QStringLiteral("Milano 476 km"));
+    const double bearing = 327.76 * std::numbers::pi / 180;
+    const QPointF rim =
+        geometry.centre() + QPointF(std::sin(bearing), -std::cos(bearing)) * geometry.radius();
+    // Within the room it may stand back along its path, 120 size units, and its own size.
+    EXPECT_LT(distance(labels.targets.front().box.center(), rim), 170 * geometry.sizeUnit());
+
+    // In statute miles, 476.53 km is 296.1; without a label, the distance alone.
+    request = requestFrom(U"JN61FV", 100.0, false, {{U"JN45OL", ""}});
+    request.unit = DistanceUnit::StatuteMile;
+    geometry = MapGeometry(request);
+    labels = layOutLabels(request, geometry);
+    ASSERT_EQ(labels.targets.size(), 1u);
+    EXPECT_EQ(labels.targets.front().text, QStringLiteral("296 mi"));
+
+    // In range, the label is the name alone.
+    request = requestFrom(U"JN61FV", 800.0, false, {{U"JN45OL", "Milano"}});
+    labels = layOutLabels(request, MapGeometry(request));
+    ASSERT_EQ(labels.targets.size(), 1u);
+    EXPECT_EQ(labels.targets.front().text, QStringLiteral("Milano"));
 }
 
 TEST(LabelLayout, LabelsWithNoRoomAreCountedAndTheSameStationIsLabelledOnce) {
