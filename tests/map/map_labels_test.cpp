@@ -243,6 +243,33 @@ TEST(LabelLayout, ATargetBeyondTheRangeIsLabelledWithItsDistanceAtTheRim) {
     EXPECT_EQ(labels.targets.front().text, QStringLiteral("Milano"));
 }
 
+// The figures are velmoro-path's: Milan 476 km at 328 degrees (GeodSolve: 476.53 km, 327.76
+// degrees, 257.3 nautical miles); the long path the rest of its sphere's 39940.6 km round,
+// 39465 km, at 148 degrees.
+TEST(LabelLayout, FiguresOnLabelsGiveDistanceAndBearing) {
+    struct FiguresCase {
+        std::optional<double> rangeKm;
+        DistanceUnit unit;
+        bool longPath;
+        const char* expected;
+    };
+    const FiguresCase cases[] = {
+        {std::nullopt, DistanceUnit::Kilometre, false, "Milano 476 km 328°"},
+        {std::nullopt, DistanceUnit::NauticalMile, false, "Milano 257 nmi 328°"},
+        {std::nullopt, DistanceUnit::Kilometre, true, "Milano 476 km 328°, LP 39465 km 148°"},
+        {100.0, DistanceUnit::Kilometre, false, "Milano 476 km 328°"},
+    };
+    for (const FiguresCase& c : cases) {
+        MapRequest request = requestFrom(U"JN61FV", c.rangeKm, false, {{U"JN45OL", "Milano"}});
+        request.unit = c.unit;
+        request.longPath = c.longPath;
+        request.labelFigures = true;
+        const MapLabels labels = layOutLabels(request, MapGeometry(request));
+        ASSERT_EQ(labels.targets.size(), 1u) << c.expected;
+        EXPECT_EQ(labels.targets.front().text, QString::fromUtf8(c.expected));
+    }
+}
+
 TEST(LabelLayout, LabelsWithNoRoomAreCountedAndTheSameStationIsLabelledOnce) {
     std::vector<Place> crowd;
     static const std::vector<std::string> calls = [] {
