@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
 #include "core/calculation_run.h"
 #include "core/constants.h"
@@ -42,7 +43,8 @@ constexpr double PATH_CLEARANCE = 1.5;  // between a path's middle and a label's
 constexpr double LEADER_WIDTH = 0.8;
 constexpr double ARROW_LENGTH = 9;  // of the arrowhead on the rim towards a target beyond the range
 constexpr double ARROW_HALF_WIDTH = 3.5;
-constexpr double RIM_LABEL_SLIDE = 120;  // how far in from its arrowhead a rim label may stand
+constexpr double ARROW_PLACES_PER_PIXEL = 1;  // arrowheads whose tips round alike are drawn once
+constexpr double RIM_LABEL_SLIDE = 120;       // how far in from its arrowhead a rim label may stand
 
 // Colours: the dial's blue for the compass, the needle's pure red for the paths.
 const QColor OCEAN = OCEAN_COLOUR;
@@ -554,11 +556,17 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapReque
         painter.setPen(line.longPath ? longPath : path);
         painter.drawLine(line.line);
     }
+    // Each arrowhead drawn once however many targets share its place: a log holds thousands
+    // beyond a short range.
     painter.setPen(Qt::NoPen);
     painter.setBrush(NEEDLE_RED);
+    std::set<std::pair<long, long>> drawn;
     for (const MapTarget& target : request.targets) {
         if (const std::optional<RimArrow> arrow = rimArrow(geometry, target)) {
-            painter.drawPolygon(arrowhead(*arrow, geometry.sizeUnit()));
+            const QPointF tip = arrow->tip * ARROW_PLACES_PER_PIXEL;
+            if (drawn.insert({std::lround(tip.x()), std::lround(tip.y())}).second) {
+                painter.drawConvexPolygon(arrowhead(*arrow, geometry.sizeUnit()));
+            }
         }
     }
 }

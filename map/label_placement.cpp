@@ -46,7 +46,7 @@ constexpr std::array<double, 5> REACHES{1, 2.5, 4.5, 8, 13};
 constexpr double LEADER_REACH = 2;
 
 // A label that may stand back along its own path is tried every this many size units back.
-constexpr double SLIDE_STEP = 10;
+constexpr double SLIDE_STEP = 20;
 
 // A leader line is checked from this many mark radii out: clear of the mark's own square.
 constexpr double LEADER_CHECK_FROM = 1.5;
@@ -100,18 +100,25 @@ public:
     explicit PathSpace(const LabelScene& scene)
         : cellPx_(std::max(1.0, scene.pictureSize / 1000)),
           side_(static_cast<int>(std::ceil(scene.pictureSize / cellPx_)) + 1),
-          sums_(static_cast<std::size_t>(side_ + 1) * (side_ + 1), 0) {
+          sums_(scene.paths.empty() ? 0 : static_cast<std::size_t>(side_ + 1) * (side_ + 1), 0) {
+        if (scene.paths.empty()) {
+            return;
+        }
         std::vector<unsigned char> crossed(static_cast<std::size_t>(side_) * side_, 0);
         for (const QLineF& line : scene.paths) {
             // Half-cell steps find every cell the line runs through for more than half a cell;
             // the boxes asked about are grown by more than that.
             const int steps = static_cast<int>(std::ceil(line.length() / (cellPx_ / 2))) + 1;
+            const double x = line.x1() / cellPx_;
+            const double y = line.y1() / cellPx_;
+            const double dx = line.dx() / cellPx_ / steps;
+            const double dy = line.dy() / cellPx_ / steps;
             for (int step = 0; step <= steps; ++step) {
-                const QPointF at = line.pointAt(static_cast<double>(step) / steps);
-                const int column = static_cast<int>(std::floor(at.x() / cellPx_));
-                const int row = static_cast<int>(std::floor(at.y() / cellPx_));
+                const double column = std::floor(x + dx * step);
+                const double row = std::floor(y + dy * step);
                 if (column >= 0 && column < side_ && row >= 0 && row < side_) {
-                    crossed[static_cast<std::size_t>(row) * side_ + column] = 1;
+                    crossed[static_cast<std::size_t>(row) * side_ +
+                            static_cast<std::size_t>(column)] = 1;
                 }
             }
         }
@@ -127,6 +134,9 @@ public:
 
     /// Whether a path runs through the cells a box covers.
     bool meets(const QRectF& box) const {
+        if (sums_.empty()) {
+            return false;
+        }
         const auto cell = [&](double at) {
             return std::clamp(static_cast<int>(std::floor(at / cellPx_)), 0, side_ - 1);
         };
@@ -290,17 +300,26 @@ std::optional<std::pair<QRectF, std::optional<QLineF>>> placeBeside(const LabelS
     double bestScore = 0;
     // Back along its own path the label stands beside the path, which ties it to its point.
     const int backSteps = static_cast<int>(std::floor(label.slideBack / SLIDE_STEP));
+    // No place scores more than this less its reach: once one does as well, farther reaches are
+    // not tried.
+    const double bestPossible = CLEARANCE_WEIGHT * CLEARANCE_LEVELS + AWAY_WEIGHT;
     for (int back = 0; back <= backSteps; ++back) {
         const QPointF anchor = at - away * (back * SLIDE_STEP * unit);
-        for (std::size_t reach = 0; reach < REACHES.size(); ++reach) {
+        // Standing back, the label keeps to the nearest reach, beside its path with no leader.
+        const std::size_t reaches = back == 0 ? REACHES.size() : 1;
+        for (std::size_t reach = 0; reach < reaches; ++reach) {
+            if (best &&
+                bestPossible - REACH_WEIGHT * static_cast<double>(reach + back) <= bestScore) {
+                break;
+            }
             const double gap = (scene.markRadius + scene.labelGap * REACHES[reach]) * unit;
             for (const auto& [dx, dy] : ROUND_THE_SQUARE) {
                 const QRectF box(anchor.x() + dx * gap + (dx - 1) * size.width() / 2,
                                  anchor.y() + dy * gap + (dy - 1) * size.height() / 2, size.width(),
                                  size.height());
-                if (!space.insideDisc(box) || !space.isClear(box) ||
-                    paths.meets(box.adjusted(-leastFromPath, -leastFromPath, leastFromPath,
-                                             leastFromPath))) {
+                if (paths.meets(box.adjusted(-leastFromPath, -leastFromPath, leastFromPath,
+                                             leastFromPath)) ||
+                    !space.insideDisc(box) || !space.isClear(box)) {
                     continue;
                 }
                 // A leader crosses no text, and no path beyond the point's own mark.
