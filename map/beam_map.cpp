@@ -43,8 +43,8 @@ constexpr double PATH_CLEARANCE = 1.5;  // between a path's middle and a label's
 constexpr double LEADER_WIDTH = 0.8;
 constexpr double ARROW_LENGTH = 9;  // of the arrowhead on the rim towards a target beyond the range
 constexpr double ARROW_HALF_WIDTH = 3.5;
-constexpr double ARROW_PLACES_PER_PIXEL = 1;  // arrowheads whose tips round alike are drawn once
-constexpr double RIM_LABEL_SLIDE = 120;       // how far in from its arrowhead a rim label may stand
+constexpr double ARROW_PLACE = 1;  // size units: arrowheads whose tips round alike are drawn once
+constexpr double RIM_LABEL_SLIDE = 120;  // how far in from its arrowhead a rim label may stand
 
 // Colours: the dial's blue for the compass, the needle's pure red for the paths.
 const QColor OCEAN = OCEAN_COLOUR;
@@ -563,7 +563,7 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapReque
     std::set<std::pair<long, long>> drawn;
     for (const MapTarget& target : request.targets) {
         if (const std::optional<RimArrow> arrow = rimArrow(geometry, target)) {
-            const QPointF tip = arrow->tip * ARROW_PLACES_PER_PIXEL;
+            const QPointF tip = arrow->tip / (ARROW_PLACE * geometry.sizeUnit());
             if (drawn.insert({std::lround(tip.x()), std::lround(tip.y())}).second) {
                 painter.drawConvexPolygon(arrowhead(*arrow, geometry.sizeUnit()));
             }

@@ -15,6 +15,9 @@ namespace velmoro::map {
 namespace {
 
 constexpr double PLACE_CELL_PX = 32;  // cells of the index of taken boxes
+// Cells across the picture where paths are marked, about a size unit each: coarser cells would
+// cost labels that have room between close paths.
+constexpr double PATH_CELLS_PER_SIDE = 1000;
 
 // A place and the eight around it, as steps of a box's size: the corners before the sides.
 constexpr std::array<std::array<int, 2>, 9> AROUND{
@@ -98,7 +101,7 @@ bool lineMeetsBox(const QLineF& line, const QRectF& box) {
 class PathSpace {
 public:
     explicit PathSpace(const LabelScene& scene)
-        : cellPx_(std::max(1.0, scene.pictureSize / 1000)),
+        : cellPx_(std::max(1.0, scene.pictureSize / PATH_CELLS_PER_SIDE)),
           side_(static_cast<int>(std::ceil(scene.pictureSize / cellPx_)) + 1),
           sums_(scene.paths.empty() ? 0 : static_cast<std::size_t>(side_ + 1) * (side_ + 1), 0) {
         if (scene.paths.empty()) {
