@@ -3,9 +3,11 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QPolygonF>
 #include <QSvgGenerator>
 
 #include <algorithm>
@@ -14,8 +16,11 @@
 #include <map>
 #include <set>
 #include <tuple>
+#include <utility>
 
+#include "core/calculation_run.h"
 #include "core/constants.h"
+#include "core/path.h"
 #include "map/line_projector.h"
 #include "map/world_data.h"
 
@@ -33,6 +38,13 @@ constexpr double HOME_MARK_RADIUS = 3.5;
 constexpr double RIM_CLEARANCE = 2.5;  // a text keeps this far inside the rim, clear of its stroke
 constexpr double LABEL_GAP = 2.5;      // between a target's point and its label
 constexpr double TEXT_PADDING = 1;     // around a text's box, so neighbours do not touch
+constexpr double PATH_WIDTH = 1.2;
+constexpr double PATH_CLEARANCE = 1.5;  // between a path's middle and a label's box
+constexpr double LEADER_WIDTH = 0.8;
+constexpr double ARROW_LENGTH = 9;  // of the arrowhead on the rim towards a target beyond the range
+constexpr double ARROW_HALF_WIDTH = 3.5;
+constexpr double ARROW_PLACE = 1;  // size units: arrowheads whose tips round alike are drawn once
+constexpr double RIM_LABEL_SLIDE = 120;  // how far in from its arrowhead a rim label may stand
 
 // Colours: the dial's blue for the compass, the needle's pure red for the paths.
 const QColor OCEAN = OCEAN_COLOUR;
@@ -84,6 +96,19 @@ double pixelsOut(const MapGeometry& geometry, double distance) {
     return distance * kilometresPer(geometry.unit()) * geometry.scale();
 }
 
+/// A distance's unit as the map writes it after the figure.
+QString unitSuffix(DistanceUnit unit) {
+    switch (unit) {
+        case DistanceUnit::StatuteMile:
+            return QStringLiteral(" mi");
+        case DistanceUnit::NauticalMile:
+            return QStringLiteral(" nmi");
+        case DistanceUnit::Kilometre:
+            break;
+    }
+    return QStringLiteral(" km");
+}
+
 /// A distance in the map's unit as the map shows it: whole units, and the decimals a short range
 /// needs.
 QString distanceText(double distance, DistanceUnit unit) {
@@ -99,15 +124,7 @@ QString distanceText(double distance, DistanceUnit unit) {
             figure.chop(1);
         }
     }
-    switch (unit) {
-        case DistanceUnit::StatuteMile:
-            return figure + QStringLiteral(" mi");
-        case DistanceUnit::NauticalMile:
-            return figure + QStringLiteral(" nmi");
-        case DistanceUnit::Kilometre:
-            break;
-    }
-    return figure + QStringLiteral(" km");
+    return figure + unitSuffix(unit);
 }
 
 QFont fontOfSize(double pixels, bool bold = false) {
@@ -377,23 +394,118 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
     }
 }
 
-/// Each target in range: its point's mark, which no text covers, and its label.
+/// A path's straight piece on the picture: a great circle through the station is a line through
+/// the centre.
+struct PathLine {
+    QLineF line;
+    bool longPath;
+};
+
+/// The paths to the targets, in the order they are drawn: each target's long path first, where
+/// asked for, then its short path.
+std::vector<PathLine> pathLines(const MapRequest& request, const MapGeometry& geometry) {
+    const AzimuthalEquidistant& projection = geometry.projection();
+    const bool wholeGlobe = geometry.rangeKm() >= projection.rimKm();
+    // Beyond the range a path ends at the rim, under the compass ring, instead of far outside
+    // the picture, which would cost rasterizing out to the picture's edge for nothing.
+    const double reach = geometry.radius();
+    const auto withinReach = [&](QPointF point) {
+        const double away = distance(point, geometry.centre());
+        return away <= reach ? point
+                             : geometry.centre() + (point - geometry.centre()) * (reach / away);
+    };
+    std::vector<PathLine> lines;
+    lines.reserve(request.targets.size() * (request.longPath ? 3 : 1));
+    for (const MapTarget& target : request.targets) {
+        const QPointF at = withinReach(geometry.toPicture(target.position));
+        if (request.longPath) {
+            // The long way leaves opposite the bearing, reaches the antipode on the rim and comes
+            // back from the rim at the bearing itself.
+            const double bearing = projection.bearingDeg(target.position);
+            lines.push_back(
+                {QLineF(geometry.centre(), withinReach(geometry.onRim(bearing + 180))), true});
+            if (wholeGlobe) {
+                lines.push_back({QLineF(geometry.onRim(bearing), at), true});
+            }
+        }
+        lines.push_back({QLineF(geometry.centre(), at), false});
+    }
+    return lines;
+}
+
+/// Where a path to a target beyond the range meets the rim, and the way it points.
+struct RimArrow {
+    QPointF tip;
+    QPointF direction;  ///< outwards, of length 1
+};
+
+std::optional<RimArrow> rimArrow(const MapGeometry& geometry, const MapTarget& target) {
+    if (geometry.projection().distanceKm(target.position) <= geometry.rangeKm()) {
+        return std::nullopt;
+    }
+    const QPointF out = geometry.toPicture(target.position) - geometry.centre();
+    const QPointF direction = out / std::hypot(out.x(), out.y());
+    // The tip stops just inside the compass ring's stroke.
+    return RimArrow{geometry.centre() + direction * (geometry.radius() - geometry.sizeUnit()),
+                    direction};
+}
+
+QPolygonF arrowhead(const RimArrow& arrow, double unit) {
+    const QPointF back = arrow.tip - arrow.direction * ARROW_LENGTH * unit;
+    const QPointF side(-arrow.direction.y(), arrow.direction.x());
+    return QPolygonF(
+        {arrow.tip, back + side * ARROW_HALF_WIDTH * unit, back - side * ARROW_HALF_WIDTH * unit});
+}
+
+/// A target's distance and bearing as velmoro-path gives them, on its sphere in whole units and
+/// whole degrees; with the long path's after them where the map shows long paths.
+QString figuresText(const MapRequest& request, const MapTarget& target, bool withBearing) {
+    RunFigures figures;
+    figures.path = computePath(request.home.latitude, request.home.longitude,
+                               target.position.latitude, target.position.longitude);
+    figures.shownAzimuthDeg = figures.path.azimuthDeg;
+    const auto whole = [&](double distance, double bearing) {
+        QString text = QString::number(distance, 'f', 0) + unitSuffix(request.unit);
+        if (withBearing) {
+            text += QStringLiteral(" %1°").arg(bearing, 0, 'f', 0);
+        }
+        return text;
+    };
+    QString text = whole(wholeDistance(figures, request.unit), figures.shownAzimuthDeg);
+    if (withBearing && request.longPath) {
+        const LongPath rest = longPath(figures, request.unit);
+        text += QStringLiteral(", LP ") + whole(rest.distance, rest.azimuthDeg);
+    }
+    return text;
+}
+
+/// Each target's label: in range beside its point, whose mark no text covers; beyond the range
+/// beside its arrowhead on the rim, with its distance.
 void addTargetLabels(const MapRequest& request, const MapGeometry& geometry, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
     const QFont font = fontOfSize(9 * unit);
     const QFontMetricsF metrics(font);
     std::set<std::tuple<QString, double, double>> shown;
     for (const MapTarget& target : request.targets) {
-        if (geometry.projection().distanceKm(target.position) > geometry.rangeKm()) {
+        const std::optional<RimArrow> arrow = rimArrow(geometry, target);
+        QPointF at;
+        if (arrow) {
+            at = arrow->tip - arrow->direction * (ARROW_LENGTH / 2) * unit;
+            const QPointF corner(ARROW_LENGTH / 2 * unit, ARROW_LENGTH / 2 * unit);
+            scene.taken.push_back(QRectF(at - corner, at + corner));
+        } else {
+            at = geometry.toPicture(target.position);
+            const QPointF corner(TARGET_POINT_RADIUS * unit, TARGET_POINT_RADIUS * unit);
+            scene.taken.push_back(QRectF(at - corner, at + corner));
+        }
+        QString text = shownLabel(target.label);
+        if (arrow || request.labelFigures) {
+            const QString figures = figuresText(request, target, request.labelFigures);
+            text = text.isEmpty() ? figures : text + QLatin1Char(' ') + figures;
+        }
+        if (text.isEmpty()) {
             continue;
         }
-        const QPointF at = geometry.toPicture(target.position);
-        const QPointF corner(TARGET_POINT_RADIUS * unit, TARGET_POINT_RADIUS * unit);
-        scene.taken.push_back(QRectF(at - corner, at + corner));
-        if (target.label.isEmpty()) {
-            continue;
-        }
-        const QString text = shownLabel(target.label);
         // The same station at the same place, as a log holds it once for each contact, is
         // labelled once.
         if (!shown.insert({text, at.x(), at.y()}).second) {
@@ -401,8 +513,29 @@ void addTargetLabels(const MapRequest& request, const MapGeometry& geometry, Lab
         }
         const QSizeF size(metrics.horizontalAdvance(text) + 2 * TEXT_PADDING * unit,
                           metrics.height() + 2 * TEXT_PADDING * unit);
-        scene.points.push_back({text, font, size, at});
+        scene.points.push_back(
+            {text, font, size, at, geometry.centre(), arrow ? RIM_LABEL_SLIDE : 0.0});
     }
+}
+
+/// How many targets lie beyond the range, each place and label once.
+int targetsBeyond(const MapRequest& request, const MapGeometry& geometry) {
+    std::set<std::tuple<QString, double, double>> beyond;
+    for (const MapTarget& target : request.targets) {
+        if (const std::optional<RimArrow> arrow = rimArrow(geometry, target)) {
+            beyond.insert({target.label, arrow->tip.x(), arrow->tip.y()});
+        }
+    }
+    return static_cast<int>(beyond.size());
+}
+
+/// The legend's note of the targets beyond the range, if any.
+QString beyondNote(int count) {
+    if (count == 0) {
+        return {};
+    }
+    return count == 1 ? QStringLiteral(" — 1 target beyond the range")
+                      : QStringLiteral(" — %1 targets beyond the range").arg(count);
 }
 
 /// The legend's note of the labels left out, if any.
@@ -415,35 +548,26 @@ QString leftOutNote(int count) {
 }
 
 void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapRequest& request) {
-    const double unit = geometry.sizeUnit();
-    const AzimuthalEquidistant& projection = geometry.projection();
-    const bool wholeGlobe = geometry.rangeKm() >= projection.rimKm();
-    QPen path(NEEDLE_RED, 1.2 * unit);
+    QPen path(NEEDLE_RED, PATH_WIDTH * geometry.sizeUnit());
     path.setCapStyle(Qt::FlatCap);
     QPen longPath = path;
     longPath.setStyle(Qt::DashLine);
-    // Beyond the range a path ends at the rim, under the compass ring, instead of far outside
-    // the picture, which would cost rasterizing out to the picture's edge for nothing.
-    const double reach = geometry.radius();
-    const auto withinReach = [&](QPointF point) {
-        const double away = distance(point, geometry.centre());
-        return away <= reach ? point
-                             : geometry.centre() + (point - geometry.centre()) * (reach / away);
-    };
+    for (const PathLine& line : pathLines(request, geometry)) {
+        painter.setPen(line.longPath ? longPath : path);
+        painter.drawLine(line.line);
+    }
+    // Each arrowhead drawn once however many targets share its place: a log holds thousands
+    // beyond a short range.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(NEEDLE_RED);
+    std::set<std::pair<long, long>> drawn;
     for (const MapTarget& target : request.targets) {
-        const QPointF at = withinReach(geometry.toPicture(target.position));
-        if (request.longPath) {
-            // The long way leaves opposite the bearing, reaches the antipode on the rim and comes
-            // back from the rim at the bearing itself.
-            const double bearing = projection.bearingDeg(target.position);
-            painter.setPen(longPath);
-            painter.drawLine(geometry.centre(), withinReach(geometry.onRim(bearing + 180)));
-            if (wholeGlobe) {
-                painter.drawLine(geometry.onRim(bearing), at);
+        if (const std::optional<RimArrow> arrow = rimArrow(geometry, target)) {
+            const QPointF tip = arrow->tip / (ARROW_PLACE * geometry.sizeUnit());
+            if (drawn.insert({std::lround(tip.x()), std::lround(tip.y())}).second) {
+                painter.drawConvexPolygon(arrowhead(*arrow, geometry.sizeUnit()));
             }
         }
-        painter.setPen(path);
-        painter.drawLine(geometry.centre(), at);
     }
 }
 
@@ -460,6 +584,10 @@ void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapR
         painter.drawEllipse(geometry.toPicture(target.position), TARGET_POINT_RADIUS * unit,
                             TARGET_POINT_RADIUS * unit);
     }
+    painter.setPen(QPen(TARGET_INK, LEADER_WIDTH * unit));
+    for (const QLineF& leader : labels.leaders) {
+        painter.drawLine(leader);
+    }
     painter.setPen(TARGET_INK);
     for (const PlacedText& text : labels.targets) {
         painter.setFont(text.font);
@@ -468,7 +596,7 @@ void paintTargetMarks(QPainter& painter, const MapGeometry& geometry, const MapR
 }
 
 void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const MapRequest& request,
-                        int labelsLeftOut) {
+                        int labelsLeftOut, int beyond) {
     const double unit = geometry.sizeUnit();
     const GridPosition home = request.home;
     const QString coordinates = QStringLiteral("%1° %2  %3° %4")
@@ -484,7 +612,7 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
         QPointF(14 * unit, 44 * unit),
         coordinates + QStringLiteral(" — azimuthal equidistant, out to ") +
             distanceText(inUnit(geometry.rangeKm(), geometry.unit()), geometry.unit()) +
-            leftOutNote(labelsLeftOut));
+            beyondNote(beyond) + leftOutNote(labelsLeftOut));
     if (request.greyline) {
         const UtcTime& moment = *request.greyline;
         painter.drawText(QPointF(14 * unit, 60 * unit),
@@ -528,6 +656,10 @@ MapLabels layOutLabels(const MapRequest& request, const MapGeometry& geometry) {
     scene.unit = unit;
     scene.markRadius = TARGET_POINT_RADIUS;
     scene.labelGap = LABEL_GAP;
+    scene.pathClearance = PATH_CLEARANCE;
+    for (const PathLine& line : pathLines(request, geometry)) {
+        scene.paths.push_back(line.line);
+    }
     const QPointF home(HOME_MARK_RADIUS * unit, HOME_MARK_RADIUS * unit);
     scene.taken.push_back(QRectF(geometry.centre() - home, geometry.centre() + home));
     addRingLabels(geometry, scene);
@@ -635,7 +767,8 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
     }
     paintTargetMarks(painter, geometry, request, labels);
     paintCompassRing(painter, geometry);
-    paintTitleAndScale(painter, geometry, request, labels.targetsLeftOut);
+    paintTitleAndScale(painter, geometry, request, labels.targetsLeftOut,
+                       targetsBeyond(request, geometry));
 }
 
 QImage renderBeamMap(const MapRequest& request, qreal devicePixelRatio) {

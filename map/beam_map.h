@@ -43,6 +43,8 @@ struct MapRequest {
     DistanceUnit unit = DistanceUnit::Kilometre;  ///< of the rings, the scale bar and the title
     bool grid = false;      ///< Maidenhead fields, and squares on short ranges
     bool longPath = false;  ///< also the long paths, dashed
+    /// Each label with the target's distance and bearing, and the long path's with longPath.
+    bool labelFigures = false;
     std::vector<MapTarget> targets;
     std::optional<UtcTime> greyline;  ///< the night side, twilight and terminator at that moment
 };
@@ -80,8 +82,9 @@ private:
     DistanceUnit unit_;
 };
 
-/// Lays out the map's texts. A target's label is tried at places around its point, nearest
-/// first; where none is free it is left out and counted.
+/// Lays out the map's texts. A target's label is tried at places around its point, clear of
+/// every path; a target beyond the range is labelled at its arrowhead on the rim, with its
+/// distance. Where no place is free the label is left out and counted.
 MapLabels layOutLabels(const MapRequest& request, const MapGeometry& geometry);
 
 /// A label as the map shows it, in every format alike: the control characters, which XML cannot

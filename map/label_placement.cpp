@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <optional>
-#include <span>
+#include <utility>
+#include <vector>
 
 #include "core/constants.h"
 
@@ -13,13 +15,55 @@ namespace velmoro::map {
 namespace {
 
 constexpr double PLACE_CELL_PX = 32;  // cells of the index of taken boxes
+// Cells across the picture where paths are marked, about a size unit each: coarser cells would
+// cost labels that have room between close paths.
+constexpr double PATH_CELLS_PER_SIDE = 1000;
 
 // A place and the eight around it, as steps of a box's size: the corners before the sides.
 constexpr std::array<std::array<int, 2>, 9> AROUND{
     {{0, 0}, {1, -1}, {1, 1}, {-1, -1}, {-1, 1}, {1, 0}, {-1, 0}, {0, -1}, {0, 1}}};
 
+// Where a point's label is tried, as points on a square around it: the box stands off the point
+// by the reach along each step, and slides along the side with it.
+constexpr std::array<std::array<double, 2>, 16> ROUND_THE_SQUARE{{{1, -1},
+                                                                  {1, -0.5},
+                                                                  {1, 0},
+                                                                  {1, 0.5},
+                                                                  {1, 1},
+                                                                  {0.5, 1},
+                                                                  {0, 1},
+                                                                  {-0.5, 1},
+                                                                  {-1, 1},
+                                                                  {-1, 0.5},
+                                                                  {-1, 0},
+                                                                  {-1, -0.5},
+                                                                  {-1, -1},
+                                                                  {-0.5, -1},
+                                                                  {0, -1},
+                                                                  {0.5, -1}}};
+
 // How far out a point's label is tried, in steps of the gap between mark and label.
-constexpr std::array<double, 3> REACHES{1, 2.5, 4.5};
+constexpr std::array<double, 5> REACHES{1, 2.5, 4.5, 8, 13};
+
+// A label farther than this from its point, in steps of the gap, is tied to it by a line.
+constexpr double LEADER_REACH = 2;
+
+// A label that may stand back along its own path is tried every this many size units back.
+constexpr double SLIDE_STEP = 20;
+
+// A leader line is checked from this many mark radii out: clear of the mark's own square.
+constexpr double LEADER_CHECK_FROM = 1.5;
+
+// Clearance is scored in steps of this many size units, up to CLEARANCE_LEVELS steps beyond the
+// least a label must keep.
+constexpr double CLEARANCE_STEP = 2;
+constexpr int CLEARANCE_LEVELS = 2;
+
+// What a place is worth: a step of clearance, facing away from the label's own path (the
+// cosine of the angle), and a reach farther out (a cost).
+constexpr double CLEARANCE_WEIGHT = 1;
+constexpr double AWAY_WEIGHT = 1;
+constexpr double REACH_WEIGHT = 2;
 
 // How far a cell's name is moved off its place, in steps of its box's size.
 constexpr std::array<double, 2> CELL_NAME_STEPS{0.6, 1.2};
@@ -28,9 +72,112 @@ double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
-/// The boxes texts and points already take, and whether a new box is free: inside the disc,
-/// clear of the rim's stroke, and over nothing taken. Boxes are indexed by the cells of a coarse
-/// grid they cover, so that a log of thousands of targets is laid out quickly.
+/// Whether a line crosses or touches a box, by clipping the line to it.
+bool lineMeetsBox(const QLineF& line, const QRectF& box) {
+    double enter = 0;
+    double leave = 1;
+    const double dx = line.dx();
+    const double dy = line.dy();
+    const std::array<std::array<double, 2>, 4> sides{{{-dx, line.x1() - box.left()},
+                                                      {dx, box.right() - line.x1()},
+                                                      {-dy, line.y1() - box.top()},
+                                                      {dy, box.bottom() - line.y1()}}};
+    for (const auto& [towards, room] : sides) {
+        if (towards == 0) {
+            if (room < 0) {
+                return false;
+            }
+        } else if (towards < 0) {
+            enter = std::max(enter, room / towards);
+        } else {
+            leave = std::min(leave, room / towards);
+        }
+    }
+    return enter <= leave;
+}
+
+/// Where the scene's paths run, as a coarse picture of the cells they pass through, summed so
+/// that whether a box meets a path is four look-ups, however many paths there are.
+class PathSpace {
+public:
+    explicit PathSpace(const LabelScene& scene)
+        : cellPx_(std::max(1.0, scene.pictureSize / PATH_CELLS_PER_SIDE)),
+          side_(static_cast<int>(std::ceil(scene.pictureSize / cellPx_)) + 1),
+          sums_(scene.paths.empty() ? 0 : static_cast<std::size_t>(side_ + 1) * (side_ + 1), 0) {
+        if (scene.paths.empty()) {
+            return;
+        }
+        std::vector<unsigned char> crossed(static_cast<std::size_t>(side_) * side_, 0);
+        for (const QLineF& line : scene.paths) {
+            // Half-cell steps find every cell the line runs through for more than half a cell;
+            // the boxes asked about are grown by more than that.
+            const int steps = static_cast<int>(std::ceil(line.length() / (cellPx_ / 2))) + 1;
+            const double x = line.x1() / cellPx_;
+            const double y = line.y1() / cellPx_;
+            const double dx = line.dx() / cellPx_ / steps;
+            const double dy = line.dy() / cellPx_ / steps;
+            for (int step = 0; step <= steps; ++step) {
+                const double column = std::floor(x + dx * step);
+                const double row = std::floor(y + dy * step);
+                if (column >= 0 && column < side_ && row >= 0 && row < side_) {
+                    crossed[static_cast<std::size_t>(row) * side_ +
+                            static_cast<std::size_t>(column)] = 1;
+                }
+            }
+        }
+        for (int row = 0; row < side_; ++row) {
+            for (int column = 0; column < side_; ++column) {
+                sums_[index(row + 1, column + 1)] =
+                    crossed[static_cast<std::size_t>(row) * side_ + column] +
+                    sums_[index(row, column + 1)] + sums_[index(row + 1, column)] -
+                    sums_[index(row, column)];
+            }
+        }
+    }
+
+    /// Whether a path runs through the cells a box covers.
+    bool meets(const QRectF& box) const {
+        if (sums_.empty()) {
+            return false;
+        }
+        const auto cell = [&](double at) {
+            return std::clamp(static_cast<int>(std::floor(at / cellPx_)), 0, side_ - 1);
+        };
+        const int top = cell(box.top());
+        const int bottom = cell(box.bottom());
+        const int left = cell(box.left());
+        const int right = cell(box.right());
+        return sums_[index(bottom + 1, right + 1)] - sums_[index(top, right + 1)] -
+                   sums_[index(bottom + 1, left)] + sums_[index(top, left)] >
+               0;
+    }
+
+    /// Whether a path runs through the cells along a line.
+    bool meets(const QLineF& line) const {
+        const int steps = static_cast<int>(std::ceil(line.length() / (cellPx_ / 2))) + 1;
+        for (int step = 0; step <= steps; ++step) {
+            const QPointF at = line.pointAt(static_cast<double>(step) / steps);
+            if (meets(QRectF(at, at))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::size_t index(int row, int column) const {
+        return static_cast<std::size_t>(row) * (side_ + 1) + column;
+    }
+
+    double cellPx_;
+    int side_;
+    std::vector<int> sums_;
+};
+
+/// The boxes texts and points already take, and the leader lines drawn, and whether a new box
+/// is free: inside the disc, clear of the rim's stroke, and over nothing taken. Boxes are
+/// indexed by the cells of a coarse grid they cover, so that a log of thousands of targets is
+/// laid out quickly.
 class TakenSpace {
 public:
     explicit TakenSpace(const LabelScene& scene)
@@ -50,24 +197,48 @@ public:
         return true;
     }
 
-    bool isFree(const QRectF& box) const {
-        if (!insideDisc(box)) {
-            return false;
-        }
+    bool isFree(const QRectF& box) const { return insideDisc(box) && isClear(box); }
+
+    /// Whether a box lies over no taken box and no leader line.
+    bool isClear(const QRectF& box) const {
         bool free = true;
-        forCells(box, [&](std::vector<QRectF>& cell) {
-            for (const QRectF& taken : cell) {
+        forCells(box, [&](Cell& cell) {
+            for (const QRectF& taken : cell.boxes) {
                 free = free && !taken.intersects(box);
+            }
+            for (const QLineF& leader : cell.leaders) {
+                free = free && !lineMeetsBox(leader, box);
+            }
+        });
+        return free;
+    }
+
+    /// Whether a line crosses no taken box.
+    bool isClear(const QLineF& line) const {
+        bool free = true;
+        forCells(QRectF(line.p1(), line.p2()).normalized(), [&](Cell& cell) {
+            for (const QRectF& taken : cell.boxes) {
+                free = free && !lineMeetsBox(line, taken);
             }
         });
         return free;
     }
 
     void take(const QRectF& box) {
-        forCells(box, [&](std::vector<QRectF>& cell) { cell.push_back(box); });
+        forCells(box, [&](Cell& cell) { cell.boxes.push_back(box); });
+    }
+
+    void take(const QLineF& leader) {
+        forCells(QRectF(leader.p1(), leader.p2()).normalized(),
+                 [&](Cell& cell) { cell.leaders.push_back(leader); });
     }
 
 private:
+    struct Cell {
+        std::vector<QRectF> boxes;
+        std::vector<QLineF> leaders;
+    };
+
     template <typename Visit>
     void forCells(const QRectF& box, Visit visit) const {
         const auto cell = [&](double at) {
@@ -84,7 +255,7 @@ private:
     QPointF centre_;
     double freeRadius_;
     int cellsPerSide_;
-    mutable std::vector<std::vector<QRectF>> cells_;
+    mutable std::vector<Cell> cells_;
 };
 
 /// Whether a box on the picture lies wholly within a cell of the Earth, by the places of its
@@ -104,30 +275,105 @@ bool boxWithinCell(const LabelScene& scene, const QRectF& box, const CellName& n
     return true;
 }
 
-/// A point's label at the first free place around its point, or none.
-std::optional<QRectF> placeBeside(const LabelScene& scene, const PointLabel& label,
-                                  TakenSpace& space) {
+/// The point on a box nearest a point outside it.
+QPointF nearestOnBox(const QRectF& box, QPointF point) {
+    return {std::clamp(point.x(), box.left(), box.right()),
+            std::clamp(point.y(), box.top(), box.bottom())};
+}
+
+/// A point's label at the best free place around its point, and the line tying it to its point
+/// where it stands off; or none.
+std::optional<std::pair<QRectF, std::optional<QLineF>>> placeBeside(const LabelScene& scene,
+                                                                    const PointLabel& label,
+                                                                    const PathSpace& paths,
+                                                                    TakenSpace& space) {
     const QPointF at = label.point;
     const QSizeF size = label.size;
-    for (double reach : REACHES) {
-        const double gap = (scene.markRadius + scene.labelGap * reach) * scene.unit;
-        for (const auto& [dx, dy] : std::span(AROUND).subspan(1)) {
-            const QPointF corner(at.x() + dx * gap +
-                                     (dx > 0   ? 0
-                                      : dx < 0 ? -size.width()
-                                               : -size.width() / 2),
-                                 at.y() + dy * gap +
-                                     (dy > 0   ? 0
-                                      : dy < 0 ? -size.height()
-                                               : -size.height() / 2));
-            const QRectF box(corner, size);
-            if (space.isFree(box)) {
-                space.take(box);
-                return box;
+    const double unit = scene.unit;
+    // Away from its own path; a point with none, as the home itself, looks up and right.
+    QPointF away = at - label.pathFrom;
+    const double awayLength = std::hypot(away.x(), away.y());
+    away = awayLength > 0 ? away / awayLength : QPointF(1, -1) / std::numbers::sqrt2;
+    const double leastFromPath = scene.pathClearance * unit;
+    const double markRadius = scene.markRadius * unit;
+    const double leaderFrom = (scene.markRadius + scene.labelGap * LEADER_REACH) * unit;
+
+    std::optional<QRectF> best;
+    bool bestBesidePoint = true;
+    double bestScore = 0;
+    // Back along its own path the label stands beside the path, which ties it to its point.
+    const int backSteps = static_cast<int>(std::floor(label.slideBack / SLIDE_STEP));
+    // No place scores more than this less its reach: once one does as well, farther reaches are
+    // not tried.
+    const double bestPossible = CLEARANCE_WEIGHT * CLEARANCE_LEVELS + AWAY_WEIGHT;
+    for (int back = 0; back <= backSteps; ++back) {
+        const QPointF anchor = at - away * (back * SLIDE_STEP * unit);
+        // Standing back, the label keeps to the nearest reach, beside its path with no leader.
+        const std::size_t reaches = back == 0 ? REACHES.size() : 1;
+        for (std::size_t reach = 0; reach < reaches; ++reach) {
+            if (best &&
+                bestPossible - REACH_WEIGHT * static_cast<double>(reach + back) <= bestScore) {
+                break;
+            }
+            const double gap = (scene.markRadius + scene.labelGap * REACHES[reach]) * unit;
+            for (const auto& [dx, dy] : ROUND_THE_SQUARE) {
+                const QRectF box(anchor.x() + dx * gap + (dx - 1) * size.width() / 2,
+                                 anchor.y() + dy * gap + (dy - 1) * size.height() / 2, size.width(),
+                                 size.height());
+                if (paths.meets(box.adjusted(-leastFromPath, -leastFromPath, leastFromPath,
+                                             leastFromPath)) ||
+                    !space.insideDisc(box) || !space.isClear(box)) {
+                    continue;
+                }
+                // A leader crosses no text, and no path beyond the point's own mark.
+                const QPointF nearest = nearestOnBox(box, anchor);
+                const double off = distance(nearest, anchor);
+                if (off > leaderFrom && back > 0) {
+                    continue;
+                }
+                if (off > leaderFrom) {
+                    const QLineF leader(
+                        at + (nearest - at) * (LEADER_CHECK_FROM * markRadius / off), nearest);
+                    if (!space.isClear(leader) || paths.meets(leader)) {
+                        continue;
+                    }
+                }
+                int level = 0;
+                while (level < CLEARANCE_LEVELS) {
+                    const double grow = (level + 1) * CLEARANCE_STEP * unit;
+                    const QRectF grown = box.adjusted(-grow, -grow, grow, grow);
+                    const double growFromPath = grow + leastFromPath;
+                    if (!space.isClear(grown) ||
+                        paths.meets(box.adjusted(-growFromPath, -growFromPath, growFromPath,
+                                                 growFromPath))) {
+                        break;
+                    }
+                    ++level;
+                }
+                const double facing = (dx * away.x() + dy * away.y()) / std::hypot(dx, dy);
+                const double score = CLEARANCE_WEIGHT * level + AWAY_WEIGHT * facing -
+                                     REACH_WEIGHT * static_cast<double>(reach + back);
+                if (!best || score > bestScore) {
+                    best = box;
+                    bestBesidePoint = back == 0;
+                    bestScore = score;
+                }
             }
         }
     }
-    return std::nullopt;
+    if (!best) {
+        return std::nullopt;
+    }
+    space.take(*best);
+    const QPointF nearest = nearestOnBox(*best, at);
+    const double off = distance(nearest, at);
+    if (off <= leaderFrom || !bestBesidePoint) {
+        return std::pair{*best, std::optional<QLineF>()};
+    }
+    // From the edge of the point's mark to the label.
+    const QLineF leader(at + (nearest - at) * (scene.markRadius * unit / off), nearest);
+    space.take(leader);
+    return std::pair{*best, std::optional<QLineF>(leader)};
 }
 
 /// A cell's name at its place or, where that is taken, beside it; only where it fits inside the
@@ -152,6 +398,7 @@ std::optional<QRectF> placeInCell(const LabelScene& scene, const CellName& name,
 MapLabels placeLabels(const LabelScene& scene) {
     MapLabels labels;
     TakenSpace space(scene);
+    const PathSpace paths(scene);
     for (const QRectF& box : scene.taken) {
         space.take(box);
     }
@@ -160,8 +407,11 @@ MapLabels placeLabels(const LabelScene& scene) {
         labels.rings.push_back(text);
     }
     for (const PointLabel& label : scene.points) {
-        if (const std::optional<QRectF> box = placeBeside(scene, label, space)) {
-            labels.targets.push_back({label.text, *box, label.font});
+        if (const auto placed = placeBeside(scene, label, paths, space)) {
+            labels.targets.push_back({label.text, placed->first, label.font});
+            if (placed->second) {
+                labels.leaders.push_back(*placed->second);
+            }
         } else {
             ++labels.targetsLeftOut;
         }

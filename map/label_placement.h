@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QLineF>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -29,7 +30,9 @@ struct MapLabels {
     std::vector<PlacedText> grid;     ///< field names; square names where squares are drawn
     std::vector<PlacedText> rings;    ///< the range rings' distances
     std::vector<PlacedText> targets;  ///< a target's label beside its point, a label once per point
-    int targetsLeftOut = 0;           ///< labels of targets in range that found no free place
+    /// Thin lines from a point to its label, where the label stands off from the point.
+    std::vector<QLineF> leaders;
+    int targetsLeftOut = 0;  ///< targets' labels that found no free place
 };
 
 /// A label to stand beside a point.
@@ -38,6 +41,10 @@ struct PointLabel {
     QFont font;
     QSizeF size;  ///< of its box, padding included
     QPointF point;
+    QPointF pathFrom;  ///< where the point's own path comes from: its label stands away from it
+    /// How far back along its own path the label may stand instead, beside the path, size
+    /// units: for a point on the rim, where there is no room beyond it.
+    double slideBack = 0;
 };
 
 /// A name to stand in the middle of a cell of the Earth, or near it, and only inside the cell.
@@ -58,7 +65,9 @@ struct LabelScene {
     double unit = 1;            ///< logical pixels per size unit
     double markRadius = 0;      ///< of a point's mark, size units
     double labelGap = 0;        ///< between a mark and its label at the nearest reach, size units
+    double pathClearance = 0;   ///< a label keeps at least this from a path, size units
     std::vector<QRectF> taken;  ///< boxes no text may cover: the points' marks
+    std::vector<QLineF> paths;  ///< lines no point's label may cross
     std::vector<PlacedText> fixed;   ///< texts at places of their own, which others keep clear of
     std::vector<PointLabel> points;  ///< placed first, in this order
     std::vector<CellName> cells;     ///< placed after the points, in the room they leave
@@ -66,10 +75,12 @@ struct LabelScene {
     std::function<GridPosition(QPointF)> positionAt;
 };
 
-/// Places the scene's texts. A point's label is tried at the four corners around its point
-/// first, then the sides, each a little farther out if all are taken; where none is free it is
-/// left out and counted. A cell's name is tried at its place and then around it, and left out
-/// where no free place lies wholly inside its cell. The fixed texts come out as `rings`, the
+/// Places the scene's texts. A point's label is tried at places all round its point, at a few
+/// reaches, and goes to the free one that keeps farthest from paths, marks and other texts, the
+/// nearer reach and the side away from its own path breaking near ties; one standing off from
+/// its point is tied to it by a leader line. Where no place is clear of every path and box, the
+/// label is left out and counted. A cell's name is tried at its place and then around it, and left
+/// out where no free place lies wholly inside its cell. The fixed texts come out as `rings`, the
 /// points' labels as `targets` and the cells' names as `grid`.
 MapLabels placeLabels(const LabelScene& scene);
 

@@ -11,8 +11,8 @@ namespace velmoro::cli {
 
 inline constexpr std::string_view MAP_USAGE =
     "Usage: velmoro-map --home LOCATOR [-o FILE] [--size PIXELS] [--range DISTANCE]\n"
-    "                   [--units km|mi|nmi] [--grid] [--long-path] [--greyline [TIME]]\n"
-    "                   [--log FILE] [TARGET ...]\n";
+    "                   [--units km|mi|nmi] [--grid] [--long-path] [--label-figures]\n"
+    "                   [--greyline [TIME]] [--log FILE] [TARGET ...]\n";
 
 /// Where the descriptions of the options start in --help.
 inline constexpr std::size_t MAP_HELP_COLUMN = 19;
@@ -24,8 +24,10 @@ inline constexpr std::string_view MAP_ABOUT =
     "and its length the distance. Each TARGET, a locator or LOCATOR=LABEL, gets a red\n"
     "path from the centre, a point and its label. Without TARGETs (or with -) they\n"
     "come from standard input, one a line (LOCATOR LABEL too); --log takes them from\n"
-    "a log instead. A label with no free place beside its point is left out, and\n"
-    "the title counts those left out.\n"
+    "a log instead. A label stands clear of every path, tied to its point by a thin\n"
+    "line where it stands off; one with no free place is left out, and the title\n"
+    "counts those left out. A target beyond --range gets an arrowhead on the rim and\n"
+    "its distance on its label (\"Milano 476 km\"), and the title counts those too.\n"
     "\n";
 
 inline constexpr OptionHelp MAP_OPTIONS[] = {
@@ -60,6 +62,12 @@ inline constexpr OptionHelp MAP_OPTIONS[] = {
     {"--long-path", "", "also each long path, dashed",
      "It leaves opposite the bearing, reaches the antipode on the rim and comes back from the rim "
      "at the bearing itself."},
+    {"--label-figures", "",
+     "each target's distance, in the unit of --units, and\n"
+     "bearing on its label (\"Milano 476 km 328°\"); with\n"
+     "--long-path the long path's after them",
+     "The figures are velmoro-path's: whole units and whole degrees on its sphere, the long path "
+     "after \"LP\" (\"Milano 476 km 328°, LP 39465 km 148°\")."},
     {"--greyline", "[YYYY-MM-DDTHH:MMZ]",
      "the night side shaded at that moment (default:\n"
      "now), the twilight band lighter, the terminator as a line and\n"

@@ -43,6 +43,7 @@ std::optional<MapOptions> parseMapOptions(std::span<const std::string_view> args
     };
     reader.on("--grid", flag(options.grid));
     reader.on("--long-path", flag(options.longPath));
+    reader.on("--label-figures", flag(options.labelFigures));
     reader.on("--home", text(options.home));
     reader.on("--units", text(options.units));
     reader.on("--log", text(options.log));

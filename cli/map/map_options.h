@@ -20,6 +20,7 @@ struct MapOptions {
     std::optional<std::string_view> units;
     bool grid = false;
     bool longPath = false;
+    bool labelFigures = false;
     std::optional<std::string_view> log;
     std::optional<UtcTime> greyline;
     std::vector<std::string_view> targets;

@@ -81,6 +81,7 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     }
     request.grid = options->grid;
     request.longPath = options->longPath;
+    request.labelFigures = options->labelFigures;
     request.greyline = options->greyline;
     if (options->home) {
         std::string problem;

@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <utility>
 
@@ -31,6 +34,17 @@ const std::vector<Place> EUROPE{
     {U"JN54MM", "Venice"}, {U"JN63GW", "Ancona"},  {U"JM77GH", "Palermo"}, {U"KN04FR", "Sofia"},
     {U"JN95VA", "Zagreb"}, {U"JN76", "Ljubljana"}, {U"JO31", "Essen"},     {U"JO01", "Bruges"}};
 
+// Round New York, from FN31PR, where the path to New York runs south-west.
+const std::vector<Place> NORTH_EAST_US{{U"FN30AR", "New York"},     {U"FN42LI", "Boston"},
+                                       {U"FM29JW", "Philadelphia"}, {U"FM18LV", "Washington"},
+                                       {U"FN35EL", "Montreal"},     {U"FN32OQ", "Albany"},
+                                       {U"FN41GT", "Providence"},   {U"FN20XR", "Trenton"}};
+
+// Round the Tyrrhenian Sea from Rome, where the path to Cagliari runs south-west.
+const std::vector<Place> TYRRHENIAN{
+    {U"JM49NF", "Cagliari"}, {U"JN40OM", "Olbia"}, {U"JM78WD", "Palermo"}, {U"JN70EU", "Naples"},
+    {U"JN53HT", "Florence"}, {U"JN44WK", "Genoa"}, {U"JN45OL", "Milan"}};
+
 // Stations round Rome a few kilometres apart, as a VHF contest log holds them.
 const std::vector<Place> AROUND_ROME{
     {U"JN61FV", "I0ABC"},  {U"JN61FW", "IK0DEF"},   {U"JN61EV", "IZ0GHI"}, {U"JN61GV", "IW0JKL"},
@@ -52,6 +66,19 @@ MapRequest requestFrom(const char32_t* home, std::optional<double> rangeKm, bool
 
 double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
+}
+
+/// Whether a line crosses or touches a box: an end inside it, or a crossing with a side.
+bool crosses(const QLineF& line, const QRectF& box) {
+    if (box.contains(line.p1()) || box.contains(line.p2())) {
+        return true;
+    }
+    const std::array<QLineF, 4> sides{
+        QLineF(box.topLeft(), box.topRight()), QLineF(box.topRight(), box.bottomRight()),
+        QLineF(box.bottomRight(), box.bottomLeft()), QLineF(box.bottomLeft(), box.topLeft())};
+    return std::any_of(sides.begin(), sides.end(), [&](const QLineF& side) {
+        return line.intersects(side, nullptr) == QLineF::BoundedIntersection;
+    });
 }
 
 std::vector<QRectF> everyBox(const MapLabels& labels) {
@@ -95,13 +122,30 @@ TEST_P(LabelLayout, NoTextOverlapsAnotherAPointOrTheCompassRing) {
         }
     }
 
-    // Every label in range is shown beside its own point or counted as left out.
-    std::size_t inRange = 0;
+    // No label crosses a path: each runs straight from the centre to its target, or to the rim
+    // on the way to one beyond the range.
+    std::vector<QLineF> paths;
+    for (const MapTarget& target : request.targets) {
+        const QPointF point = geometry.toPicture(target.position);
+        const double out = distance(point, geometry.centre());
+        paths.emplace_back(
+            geometry.centre(),
+            out <= geometry.radius()
+                ? point
+                : geometry.centre() + (point - geometry.centre()) * (geometry.radius() / out));
+    }
+    for (const PlacedText& text : labels.targets) {
+        for (const QLineF& path : paths) {
+            EXPECT_FALSE(crosses(path, text.box)) << text.text.toStdString();
+        }
+    }
+
+    // Every label in range is shown beside its own point, or tied to it by a leader line shorter
+    // than 50 size units, or counted as left out; so is every label beyond the range, at the rim.
     for (const MapTarget& target : request.targets) {
         if (geometry.projection().distanceKm(target.position) > geometry.rangeKm()) {
             continue;
         }
-        ++inRange;
         const QPointF point = geometry.toPicture(target.position);
         const double pointRadius = 2.6 * unit;
         for (const PlacedText& text : labels.targets) {
@@ -112,13 +156,23 @@ TEST_P(LabelLayout, NoTextOverlapsAnotherAPointOrTheCompassRing) {
         const auto own =
             std::find_if(labels.targets.begin(), labels.targets.end(),
                          [&](const PlacedText& text) { return text.text == target.label; });
-        if (own != labels.targets.end()) {
-            const QPointF nearest(std::clamp(point.x(), own->box.left(), own->box.right()),
-                                  std::clamp(point.y(), own->box.top(), own->box.bottom()));
-            EXPECT_LT(distance(nearest, point), 20 * unit) << own->text.toStdString();
+        if (own == labels.targets.end()) {
+            continue;
         }
+        const QPointF nearest(std::clamp(point.x(), own->box.left(), own->box.right()),
+                              std::clamp(point.y(), own->box.top(), own->box.bottom()));
+        if (distance(nearest, point) < 8 * unit) {
+            continue;
+        }
+        const auto leader =
+            std::find_if(labels.leaders.begin(), labels.leaders.end(), [&](const QLineF& line) {
+                return distance(line.p2(), nearest) < 1e-6 && distance(line.p1(), point) < 3 * unit;
+            });
+        ASSERT_NE(leader, labels.leaders.end()) << own->text.toStdString();
+        EXPECT_LT(leader->length(), 50 * unit) << own->text.toStdString();
     }
-    EXPECT_EQ(labels.targets.size() + static_cast<std::size_t>(labels.targetsLeftOut), inRange);
+    EXPECT_EQ(labels.targets.size() + static_cast<std::size_t>(labels.targetsLeftOut),
+              request.targets.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,7 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Scene{"Range800WithGrid", U"JN61FV", 800.0, true, &EUROPE},
                       Scene{"Range100WithGrid", U"JN61FV", 100.0, true, &AROUND_ROME},
                       Scene{"Range20WithGrid", U"JN61FV", 20.0, true, &AROUND_ROME},
-                      Scene{"NearTheNorthPole", U"JQ09AA", 800.0, true, &EUROPE}),
+                      Scene{"NearTheNorthPole", U"JQ09AA", 800.0, true, &EUROPE},
+                      Scene{"TyrrhenianAt800", U"JN61FV", 800.0, false, &TYRRHENIAN},
+                      Scene{"NewYorkFromFN31PR", U"FN31PR", 800.0, true, &NORTH_EAST_US},
+                      Scene{"NewYorkOnTheWorldMap", U"FN31PR", std::nullopt, false,
+                            &NORTH_EAST_US}),
     [](const ::testing::TestParamInfo<Scene>& info) { return std::string(info.param.name); });
 
 TEST(LabelLayout, LondonBerlinAndTurinOnTheWorldMapEachGetALabel) {
@@ -153,6 +211,62 @@ TEST(LabelLayout, LondonBerlinAndTurinOnTheWorldMapEachGetALabel) {
             }
         }
         EXPECT_GT(ink, 10) << text.text.toStdString();
+    }
+}
+
+// Milan from Rome is 476 km at 328 degrees (velmoro-path's figures, within a kilometre of
+// GeodSolve's 476.53 km at 327.76 degrees); on a 100 km map it lies beyond the rim.
+TEST(LabelLayout, ATargetBeyondTheRangeIsLabelledWithItsDistanceAtTheRim) {
+    MapRequest request = requestFrom(U"JN61FV", 100.0, false, {{U"JN45OL", "Milano"}});
+    MapGeometry geometry(request);
+    MapLabels labels = layOutLabels(request, geometry);
+    ASSERT_EQ(labels.targets.size(), 1u);
+    EXPECT_EQ(labels.targets.front().text, QStringLiteral("Milano 476 km"));
+    const double bearing = 327.76 * std::numbers::pi / 180;
+    const QPointF rim =
+        geometry.centre() + QPointF(std::sin(bearing), -std::cos(bearing)) * geometry.radius();
+    // Within the room it may stand back along its path, 120 size units, and its own size.
+    EXPECT_LT(distance(labels.targets.front().box.center(), rim), 170 * geometry.sizeUnit());
+
+    // In statute miles, 476.53 km is 296.1; without a label, the distance alone.
+    request = requestFrom(U"JN61FV", 100.0, false, {{U"JN45OL", ""}});
+    request.unit = DistanceUnit::StatuteMile;
+    geometry = MapGeometry(request);
+    labels = layOutLabels(request, geometry);
+    ASSERT_EQ(labels.targets.size(), 1u);
+    EXPECT_EQ(labels.targets.front().text, QStringLiteral("296 mi"));
+
+    // In range, the label is the name alone.
+    request = requestFrom(U"JN61FV", 800.0, false, {{U"JN45OL", "Milano"}});
+    labels = layOutLabels(request, MapGeometry(request));
+    ASSERT_EQ(labels.targets.size(), 1u);
+    EXPECT_EQ(labels.targets.front().text, QStringLiteral("Milano"));
+}
+
+// The figures are velmoro-path's: Milan 476 km at 328 degrees (GeodSolve: 476.53 km, 327.76
+// degrees, 257.3 nautical miles); the long path the rest of its sphere's 39940.6 km round,
+// 39465 km, at 148 degrees.
+TEST(LabelLayout, FiguresOnLabelsGiveDistanceAndBearing) {
+    struct FiguresCase {
+        std::optional<double> rangeKm;
+        DistanceUnit unit;
+        bool longPath;
+        const char* expected;
+    };
+    const FiguresCase cases[] = {
+        {std::nullopt, DistanceUnit::Kilometre, false, "Milano 476 km 328°"},
+        {std::nullopt, DistanceUnit::NauticalMile, false, "Milano 257 nmi 328°"},
+        {std::nullopt, DistanceUnit::Kilometre, true, "Milano 476 km 328°, LP 39465 km 148°"},
+        {100.0, DistanceUnit::Kilometre, false, "Milano 476 km 328°"},
+    };
+    for (const FiguresCase& c : cases) {
+        MapRequest request = requestFrom(U"JN61FV", c.rangeKm, false, {{U"JN45OL", "Milano"}});
+        request.unit = c.unit;
+        request.longPath = c.longPath;
+        request.labelFigures = true;
+        const MapLabels labels = layOutLabels(request, MapGeometry(request));
+        ASSERT_EQ(labels.targets.size(), 1u) << c.expected;
+        EXPECT_EQ(labels.targets.front().text, QString::fromUtf8(c.expected));
     }
 }
 
