@@ -90,8 +90,11 @@ int main() {
         {"--contest", VELMORO_PATH_EXECUTABLE, {"--contest"}, pairs, OPTION_RUNS},
         {"--wgs84", VELMORO_PATH_EXECUTABLE, {"--wgs84"}, pairs, OPTION_RUNS},
         {"--to-latlon", VELMORO_PATH_EXECUTABLE, {"--to-latlon"}, singles, OPTION_RUNS},
-        {"--to-locator --precision 8", VELMORO_PATH_EXECUTABLE,
-         {"--to-locator", "--precision", "8"}, points, OPTION_RUNS},
+        {"--to-locator --precision 8",
+         VELMORO_PATH_EXECUTABLE,
+         {"--to-locator", "--precision", "8"},
+         points,
+         OPTION_RUNS},
     };
     std::map<std::string, std::vector<double>> seconds;
     std::map<std::string, long> peakKilobytes;
@@ -100,8 +103,8 @@ int main() {
             if (round >= contender.runs) {
                 continue;
             }
-            const auto run =
-                velmoro::bench::runProgram(contender.program, contender.args, contender.input.c_str());
+            const auto run = velmoro::bench::runProgram(contender.program, contender.args,
+                                                        contender.input.c_str());
             seconds[contender.name].push_back(run.seconds);
             peakKilobytes[contender.name] =
                 std::max(peakKilobytes[contender.name], run.peakKilobytes);

@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
     std::size_t unreadable = 0;
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
         auto read = velmoro::check::readContestLog(file.filename().string(), text);
         if (auto* log = std::get_if<velmoro::check::ContestLog>(&read)) {
             logs.push_back(std::move(*log));
@@ -75,10 +76,11 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%s", summary.c_str());
-    std::printf("%zu logs (%zu unreadable): read %.3f s, check %.3f s, reports %.3f s (%.1f MB), "
-                "total %.3f s, peak memory %.1f MB\n",
-                files.size(), unreadable, readSeconds, checkSeconds, reportSeconds,
-                static_cast<double>(reportBytes) / 1e6, secondsSince(start),
-                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::printf(
+        "%zu logs (%zu unreadable): read %.3f s, check %.3f s, reports %.3f s (%.1f MB), "
+        "total %.3f s, peak memory %.1f MB\n",
+        files.size(), unreadable, readSeconds, checkSeconds, reportSeconds,
+        static_cast<double>(reportBytes) / 1e6, secondsSince(start),
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;
 }

@@ -17,11 +17,11 @@ namespace {
 
 constexpr std::size_t DEFAULT_LOGS = 1000;
 constexpr std::size_t DEFAULT_CONTACTS = 500;
-constexpr std::size_t OUTSIDER_CONTACTS = 10;   // per log, with stations that sent no log
-constexpr std::size_t OUTSIDERS = 3000;         // so that some outsiders are worked only once
+constexpr std::size_t OUTSIDER_CONTACTS = 10;  // per log, with stations that sent no log
+constexpr std::size_t OUTSIDERS = 3000;        // so that some outsiders are worked only once
 constexpr long CONTEST_MINUTES = 24 * 60;
-constexpr long START_MINUTE = 14 * 60;          // 14:00 UTC on the first day
-constexpr unsigned SEED = 20260704;             // fixed: every run writes the same contest
+constexpr long START_MINUTE = 14 * 60;  // 14:00 UTC on the first day
+constexpr unsigned SEED = 20260704;     // fixed: every run writes the same contest
 // Faults per thousand contacts, each on one side of the contact.
 constexpr int NOT_LOGGED = 20;
 constexpr int BUSTED_CALL = 10;
@@ -56,8 +56,8 @@ struct Record {
     long minute;
     std::string call;
     std::string wwl;
-    std::size_t event;   // index into the contacts, or -1 for an outsider
-    int side;            // 0 or 1: which of the contact's two stations logged it
+    std::size_t event;  // index into the contacts, or -1 for an outsider
+    int side;           // 0 or 1: which of the contact's two stations logged it
     bool duplicate = false;
     bool wrongNumber = false;
     std::size_t serial = 0;
@@ -117,12 +117,14 @@ int main(int argc, char** argv) {
         const Station& other = stations[contact.stations[1 - side]];
         Record record{minute, other.call, other.locator, event, side};
         if (chance(BUSTED_CALL)) {
-            record.call.back() = record.call.back() == 'Z' ? 'Y' : static_cast<char>(record.call.back() + 1);
+            record.call.back() =
+                record.call.back() == 'Z' ? 'Y' : static_cast<char>(record.call.back() + 1);
         } else if (record.call.ends_with("/P") && chance(SUFFIX_LEFT_OFF)) {
             record.call.resize(record.call.size() - 2);
         }
         if (chance(WRONG_LOCATOR)) {
-            record.wwl.back() = record.wwl.back() == 'X' ? 'W' : static_cast<char>(record.wwl.back() + 1);
+            record.wwl.back() =
+                record.wwl.back() == 'X' ? 'W' : static_cast<char>(record.wwl.back() + 1);
         }
         record.wrongNumber = chance(WRONG_NUMBER);
         if (chance(CLOCK_OFF)) {
@@ -140,8 +142,8 @@ int main(int argc, char** argv) {
     // Round r of the circle method: the last seat meets seat r, and seats r+k and r-k meet.
     const std::size_t circle = logs - 1;
     for (std::size_t round = 0; round < rounds; ++round) {
-        const long minute = START_MINUTE + static_cast<long>(round) * CONTEST_MINUTES /
-                                               static_cast<long>(rounds);
+        const long minute =
+            START_MINUTE + static_cast<long>(round) * CONTEST_MINUTES / static_cast<long>(rounds);
         std::vector<std::pair<std::size_t, std::size_t>> pairs{{seat[circle], seat[round]}};
         for (std::size_t k = 1; k < logs / 2; ++k) {
             pairs.emplace_back(seat[(round + k) % circle], seat[(round + circle - k) % circle]);
@@ -150,7 +152,8 @@ int main(int argc, char** argv) {
             const std::size_t event = schedule.size();
             schedule.push_back({{a, b}});
             const long at = minute + std::uniform_int_distribution<long>(0, 2)(random);
-            const int missing = chance(NOT_LOGGED) ? std::uniform_int_distribution<int>(0, 1)(random) : -1;
+            const int missing =
+                chance(NOT_LOGGED) ? std::uniform_int_distribution<int>(0, 1)(random) : -1;
             for (int side = 0; side < 2; ++side) {
                 if (side != missing) {
                     logSide(event, side, at + std::uniform_int_distribution<long>(0, 1)(random));
@@ -160,12 +163,14 @@ int main(int argc, char** argv) {
     }
     for (std::size_t s = 0; s < logs; ++s) {
         for (std::size_t i = 0; i < OUTSIDER_CONTACTS; ++i) {
-            const std::size_t outsider = logs + std::uniform_int_distribution<std::size_t>(0, OUTSIDERS - 1)(random);
-            records[s].push_back({START_MINUTE + std::uniform_int_distribution<long>(0, CONTEST_MINUTES - 1)(random),
-                                  callOf(outsider, false),
-                                  std::string{pick('I', 'K'), pick('N', 'O'), pick('0', '9'),
-                                              pick('0', '9'), pick('A', 'X'), pick('A', 'X')},
-                                  static_cast<std::size_t>(-1), 0});
+            const std::size_t outsider =
+                logs + std::uniform_int_distribution<std::size_t>(0, OUTSIDERS - 1)(random);
+            records[s].push_back(
+                {START_MINUTE + std::uniform_int_distribution<long>(0, CONTEST_MINUTES - 1)(random),
+                 callOf(outsider, false),
+                 std::string{pick('I', 'K'), pick('N', 'O'), pick('0', '9'), pick('0', '9'),
+                             pick('A', 'X'), pick('A', 'X')},
+                 static_cast<std::size_t>(-1), 0});
         }
     }
 
@@ -203,9 +208,8 @@ int main(int argc, char** argv) {
                 received = sent == 0 ? received : sent + (record.wrongNumber ? 1 : 0);
             }
             std::fprintf(out, "%s;%s;1;59;%03zu;59;%03zu;;%s;0;;;;%s\r\n",
-                         dateTime(record.minute).c_str(),
-                         record.call.c_str(), record.serial, received, record.wwl.c_str(),
-                         record.duplicate ? "D" : "");
+                         dateTime(record.minute).c_str(), record.call.c_str(), record.serial,
+                         received, record.wwl.c_str(), record.duplicate ? "D" : "");
         }
         std::fprintf(out, "[END;%s]\r\n", station.call.c_str());
         if (std::fclose(out) != 0) {

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "bench/random_locators.h"
-#include "tests/support/field_store.h"
 #include "core/locator.h"
 #include "core/path.h"
+#include "tests/support/field_store.h"
 
 namespace velmoro {
 namespace {

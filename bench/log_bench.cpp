@@ -5,12 +5,12 @@
 // the median time of a few runs and the peak resident memory.
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "bench/random_locators.h"
@@ -38,7 +38,8 @@ int main() {
     velmoro::bench::RandomLocators locators;
     const std::string adif = temporaryPath("/tmp/velmoro-logXXXXXX.adi");
     std::FILE* file = std::fopen(adif.c_str(), "w");
-    std::fprintf(file, "Generated for the benchmark\n<ADIF_VER:5>3.1.4 <PROGRAMID:7>Velmoro <EOH>\n");
+    std::fprintf(file,
+                 "Generated for the benchmark\n<ADIF_VER:5>3.1.4 <PROGRAMID:7>Velmoro <EOH>\n");
     for (std::size_t i = 0; i < ADIF_RECORDS; ++i) {
         std::fprintf(file,
                      "<CALL:6>DL%04zu <QSO_DATE:8>20261212 <TIME_ON:6>%06zu <BAND:3>20m "
@@ -51,8 +52,9 @@ int main() {
 
     const std::string edi = temporaryPath("/tmp/velmoro-logXXXXXX.edi");
     file = std::fopen(edi.c_str(), "w");
-    std::fprintf(file, "[REG1TEST;1]\r\nTName=Benchmark\r\nPCall=OK1ABC\r\nPWWLo=JO60LJ\r\n"
-                       "CQSOP=0\r\nCToSc=0\r\nCODXC=\r\n[Remarks]\r\n[QSORecords;%zu]\r\n",
+    std::fprintf(file,
+                 "[REG1TEST;1]\r\nTName=Benchmark\r\nPCall=OK1ABC\r\nPWWLo=JO60LJ\r\n"
+                 "CQSOP=0\r\nCToSc=0\r\nCODXC=\r\n[Remarks]\r\n[QSORecords;%zu]\r\n",
                  EDI_CONTACTS);
     for (std::size_t i = 0; i < EDI_CONTACTS; ++i) {
         std::fprintf(file, "261212;%04zu;OK%04zu;1;59;%03zu;59;%03zu;;%s;%zu;;N;;\r\n", i % 2400,
@@ -92,19 +94,23 @@ int main() {
     const Run ediFix = medianRun({"edi", "--fix", edi});
     // The line too long to hold is named and --fix refuses: status 1.
     const Run longLineFix = medianRun({"edi", "--fix", longLine}, 1);
-    std::printf("log                                  size       time (median of %d)  peak memory\n",
-                RUNS);
-    std::printf("ADIF, %zu records, adif           %.0f MB    %.2f s (target: under 3)  %.1f MB "
-                "(target: under 20)\n",
-                ADIF_RECORDS, megabytes(adif), adifRun.seconds, adifRun.peakKilobytes / 1024.0);
-    std::printf("EDI, %zu contacts, edi              %.1f MB    %.2f s (target: under 0.5)  %.1f MB\n",
-                EDI_CONTACTS, megabytes(edi), ediRun.seconds, ediRun.peakKilobytes / 1024.0);
+    std::printf(
+        "log                                  size       time (median of %d)  peak memory\n", RUNS);
+    std::printf(
+        "ADIF, %zu records, adif           %.0f MB    %.2f s (target: under 3)  %.1f MB "
+        "(target: under 20)\n",
+        ADIF_RECORDS, megabytes(adif), adifRun.seconds, adifRun.peakKilobytes / 1024.0);
+    std::printf(
+        "EDI, %zu contacts, edi              %.1f MB    %.2f s (target: under 0.5)  %.1f MB\n",
+        EDI_CONTACTS, megabytes(edi), ediRun.seconds, ediRun.peakKilobytes / 1024.0);
     std::printf("EDI, %zu contacts, edi --fix        %.1f MB    %.2f s  %.1f MB\n", EDI_CONTACTS,
                 megabytes(edi), ediFix.seconds, ediFix.peakKilobytes / 1024.0);
-    std::printf("ADIF, 10 MB of '<', adif              %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
-                megabytes(opening), openingRun.seconds, openingRun.peakKilobytes / 1024.0);
-    std::printf("ADIF, 10 MB of random bytes, adif      %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
-                megabytes(noise), noiseRun.seconds, noiseRun.peakKilobytes / 1024.0);
+    std::printf(
+        "ADIF, 10 MB of '<', adif              %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
+        megabytes(opening), openingRun.seconds, openingRun.peakKilobytes / 1024.0);
+    std::printf(
+        "ADIF, 10 MB of random bytes, adif      %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
+        megabytes(noise), noiseRun.seconds, noiseRun.peakKilobytes / 1024.0);
     std::printf(
         "EDI, a 20 MB header line, edi --fix   %.0f MB     %.2f s  %.1f MB (target: under 20)\n",
         megabytes(longLine), longLineFix.seconds, longLineFix.peakKilobytes / 1024.0);

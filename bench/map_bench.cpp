@@ -60,9 +60,10 @@ int main() {
     // Each range runs in turn with the whole world, so that both meet the same load.
     const std::string picture = dir + "/map.png";
     const std::vector<std::string> worldArgs{"--home", "JN61FV", "-o", picture};
-    std::printf("1000 x 1000 from JN61FV, land and borders: time and processor time (medians of %d),"
-                " peak memory\n",
-                RUNS);
+    std::printf(
+        "1000 x 1000 from JN61FV, land and borders: time and processor time (medians of %d),"
+        " peak memory\n",
+        RUNS);
     std::vector<Run> worldRuns;
     for (const char* range : {"1", "5", "20", "100", "800", "3000"}) {
         std::vector<std::string> args = worldArgs;
@@ -76,19 +77,21 @@ int main() {
         worldRuns.insert(worldRuns.end(), besideRuns.begin(), besideRuns.end());
         const Run run = summary(rangeRuns);
         const Run world = summary(besideRuns);
-        std::printf("--range %-5s  %.3f s (%.2f x world), processor %.3f s (%.2f x)  %.1f MB (%.2f x)\n",
-                    range, run.seconds, run.seconds / world.seconds, run.cpuSeconds,
-                    run.cpuSeconds / world.cpuSeconds, run.peakKilobytes / 1024.0,
-                    static_cast<double>(run.peakKilobytes) / world.peakKilobytes);
+        std::printf(
+            "--range %-5s  %.3f s (%.2f x world), processor %.3f s (%.2f x)  %.1f MB (%.2f x)\n",
+            range, run.seconds, run.seconds / world.seconds, run.cpuSeconds,
+            run.cpuSeconds / world.cpuSeconds, run.peakKilobytes / 1024.0,
+            static_cast<double>(run.peakKilobytes) / world.peakKilobytes);
     }
     const Run world = summary(worldRuns);
     std::printf("whole world    %.3f s, processor %.3f s  %.1f MB\n", world.seconds,
                 world.cpuSeconds, world.peakKilobytes / 1024.0);
     std::printf("(target: every range within 1.5 x the whole world's time and peak memory)\n\n");
 
-    std::printf("2000 x 2000, land, borders, %zu paths from a log: time and processor time (medians"
-                " of %d), peak memory\n",
-                CONTACTS, RUNS);
+    std::printf(
+        "2000 x 2000, land, borders, %zu paths from a log: time and processor time (medians"
+        " of %d), peak memory\n",
+        CONTACTS, RUNS);
     for (const char* range : {"", "3000"}) {
         for (const char* format : {"png", "svg", "pdf"}) {
             const std::string output = dir + "/map." + format;
@@ -98,9 +101,9 @@ int main() {
             }
             const Run run = medianRun(args);
             std::printf("%-4s %-20s %.2f s%s, processor %.2f s  %.1f MB\n", format,
-                        *range != '\0' ? "--range 3000, 1:10m" : "whole world, 1:50m",
-                        run.seconds, std::string(format) == "png" ? " (target: under 1)" : "",
-                        run.cpuSeconds, run.peakKilobytes / 1024.0);
+                        *range != '\0' ? "--range 3000, 1:10m" : "whole world, 1:50m", run.seconds,
+                        std::string(format) == "png" ? " (target: under 1)" : "", run.cpuSeconds,
+                        run.peakKilobytes / 1024.0);
             std::remove(output.c_str());
         }
     }

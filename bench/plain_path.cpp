@@ -41,8 +41,8 @@ char* appendLine(char* out, std::string_view line) {
     const std::string_view to = line.substr(LOCATOR_CHARACTERS + 1, LOCATOR_CHARACTERS);
     const velmoro::DecodedLocator a = decode(from);
     const velmoro::DecodedLocator b = decode(to);
-    const velmoro::PathResult path = velmoro::computePath(a.latitude, a.longitude, b.latitude,
-                                                          b.longitude);
+    const velmoro::PathResult path =
+        velmoro::computePath(a.latitude, a.longitude, b.latitude, b.longitude);
     const long azimuth = from == to ? 0 : static_cast<long>(path.azimuthDeg);
     std::memcpy(out, from.data(), LOCATOR_CHARACTERS);
     out[LOCATOR_CHARACTERS] = '\t';

@@ -54,9 +54,9 @@ struct RunFigures {
     std::optional<LocatorProblem> problem2;  ///< the same for locator 2
     DecodedLocator station1;                 ///< decoded even when invalid
     DecodedLocator station2;
-    PathResult path;              ///< the short path; all zero unless both locators are valid
-    bool equalTexts = false;      ///< the two texts are the same, character for character
-    double shownAzimuthDeg = 0;   ///< the azimuth shown: path.azimuthDeg, or 0 for equal texts
+    PathResult path;             ///< the short path; all zero unless both locators are valid
+    bool equalTexts = false;     ///< the two texts are the same, character for character
+    double shownAzimuthDeg = 0;  ///< the azimuth shown: path.azimuthDeg, or 0 for equal texts
 
     bool valid() const { return !problem1 && !problem2; }
 };
@@ -74,8 +74,9 @@ double wholeDistance(const RunFigures& figures, DistanceUnit unit);
 
 /// The long path of a run: the rest of the same great circle.
 struct LongPath {
-    double distance;    ///< whole units the long way round, rounded half up
-    double azimuthDeg;  ///< opposite the shown bearing: (shown + 180) modulo 360, 180 for equal texts
+    double distance;  ///< whole units the long way round, rounded half up
+    double
+        azimuthDeg;  ///< opposite the shown bearing: (shown + 180) modulo 360, 180 for equal texts
 };
 
 /// The long path of a valid run, its distance in `unit`.

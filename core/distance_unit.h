@@ -6,8 +6,9 @@ namespace velmoro {
 
 enum class DistanceUnit { Kilometre, StatuteMile, NauticalMile };
 
-inline constexpr double KM_PER_STATUTE_MILE = 1.609344;  ///< the international mile, exact by definition
-inline constexpr double KM_PER_NAUTICAL_MILE = 1.852;    ///< the international nautical mile, exact
+inline constexpr double KM_PER_STATUTE_MILE =
+    1.609344;  ///< the international mile, exact by definition
+inline constexpr double KM_PER_NAUTICAL_MILE = 1.852;  ///< the international nautical mile, exact
 
 /// Kilometres in one `unit`: 1 for kilometres.
 constexpr double kilometresPer(DistanceUnit unit) {

@@ -1,6 +1,5 @@
 #include "core/locator.h"
 
-
 namespace velmoro {
 
 namespace {

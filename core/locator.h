@@ -12,10 +12,10 @@
 
 namespace velmoro {
 
-inline constexpr std::size_t SQUARE_LENGTH = 4;     ///< field and square, padded to subsquare LL
-inline constexpr std::size_t LOCATOR_LENGTH = 6;    ///< field, square and subsquare: two each
-inline constexpr std::size_t EXTENDED_LENGTH = 8;   ///< and two digits more
-inline constexpr std::size_t LONGEST_LENGTH = 10;   ///< and two letters more, as logs give them
+inline constexpr std::size_t SQUARE_LENGTH = 4;    ///< field and square, padded to subsquare LL
+inline constexpr std::size_t LOCATOR_LENGTH = 6;   ///< field, square and subsquare: two each
+inline constexpr std::size_t EXTENDED_LENGTH = 8;  ///< and two digits more
+inline constexpr std::size_t LONGEST_LENGTH = 10;  ///< and two letters more, as logs give them
 
 /// What one character position of a locator accepts: the cells it counts along its axis.
 struct CharacterRange {
@@ -98,8 +98,8 @@ struct LocatorProblem {
     char32_t character;    ///< the bad character (BadCharacter only)
 };
 
-/// The first thing wrong with a normalised locator, or nothing when it is a well-formed six-character
-/// locator: letters A to R, digits, letters A to X.
+/// The first thing wrong with a normalised locator, or nothing when it is a well-formed
+/// six-character locator: letters A to R, digits, letters A to X.
 std::optional<LocatorProblem> findLocatorProblem(LocatorView locator);
 
 /// The first thing wrong with a grid locator, or nothing when it is well formed: 4, 6, 8 or 10

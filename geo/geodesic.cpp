@@ -41,10 +41,11 @@ double longPathKm(GridPosition from, GridPosition to) {
     const double phi1 = from.latitude * RADIANS_PER_DEGREE;
     const double phi2 = to.latitude * RADIANS_PER_DEGREE;
     const double lambda = (to.longitude - from.longitude) * RADIANS_PER_DEGREE;
-    const double y = std::hypot(std::cos(phi2) * std::sin(lambda),
-                                std::cos(phi1) * std::sin(phi2) -
-                                    std::sin(phi1) * std::cos(phi2) * std::cos(lambda));
-    const double x = std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(lambda);
+    const double y = std::hypot(
+        std::cos(phi2) * std::sin(lambda),
+        std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(lambda));
+    const double x =
+        std::sin(phi1) * std::sin(phi2) + std::cos(phi1) * std::cos(phi2) * std::cos(lambda);
     const double shortArc = std::atan2(y, x);
     return (FULL_TURN - shortArc) * MEAN_EARTH_RADIUS_KM;
 }

@@ -8,9 +8,9 @@ namespace velmoro {
 
 namespace {
 
-constexpr int EXTENDED_CUTS = 10;             // an extended digit cuts a subsquare in ten
-constexpr int LATITUDE_LIMIT = 90;            // degrees either side of the equator
-constexpr int LONGITUDE_LIMIT = 180;          // degrees either side of Greenwich
+constexpr int EXTENDED_CUTS = 10;     // an extended digit cuts a subsquare in ten
+constexpr int LATITUDE_LIMIT = 90;    // degrees either side of the equator
+constexpr int LONGITUDE_LIMIT = 180;  // degrees either side of Greenwich
 constexpr long EAST_CELLS_PER_DEGREE = 12 * EXTENDED_CUTS;   // 12 subsquares to a degree east
 constexpr long NORTH_CELLS_PER_DEGREE = 24 * EXTENDED_CUTS;  // 24 subsquares to a degree north
 constexpr long EAST_CELLS = 2 * LONGITUDE_LIMIT * EAST_CELLS_PER_DEGREE;
@@ -58,9 +58,8 @@ long cellIndex(const DecimalDegrees& degrees, int limit, long cellsPerDegree, lo
         exact = exact && product % 10 == 0;
         carry = product / 10;
     }
-    const long index = degrees.negative
-                           ? (limit - whole) * cellsPerDegree - carry - (exact ? 0 : 1)
-                           : (limit + whole) * cellsPerDegree + carry;
+    const long index = degrees.negative ? (limit - whole) * cellsPerDegree - carry - (exact ? 0 : 1)
+                                        : (limit + whole) * cellsPerDegree + carry;
     return std::clamp(index, 0L, cellCount - 1);
 }
 
@@ -73,7 +72,8 @@ bool isDigit(char c) {
 GridPosition gridCentre(std::u32string_view locator) {
     const DecodedLocator subsquare = decodeLocator(locator);
     if (locator.size() < LOCATOR_LENGTH) {
-        // A square of four reads as its subsquare LL, whose north-east corner is the square's centre.
+        // A square of four reads as its subsquare LL, whose north-east corner is the square's
+        // centre.
         return {subsquare.latitude + SUBSQUARE_LATITUDE / 2,
                 subsquare.longitude + SUBSQUARE_LONGITUDE / 2};
     }
@@ -123,10 +123,10 @@ std::variant<DecimalDegrees, DegreesProblem> readDecimalDegrees(std::string_view
     degrees.fraction = fraction;
     const std::string limitDigits = std::to_string(limit);
     const bool fractionIsZero = fraction.find_first_not_of('0') == std::string_view::npos;
-    const bool beyond = degrees.whole.size() != limitDigits.size()
-                            ? degrees.whole.size() > limitDigits.size()
-                            : degrees.whole > limitDigits ||
-                                  (degrees.whole == limitDigits && !fractionIsZero);
+    const bool beyond =
+        degrees.whole.size() != limitDigits.size()
+            ? degrees.whole.size() > limitDigits.size()
+            : degrees.whole > limitDigits || (degrees.whole == limitDigits && !fractionIsZero);
     if (beyond) {
         return DegreesProblem::OutOfRange;
     }
@@ -135,9 +135,9 @@ std::variant<DecimalDegrees, DegreesProblem> readDecimalDegrees(std::string_view
 
 Text locatorAt(const DecimalDegrees& latitude, const DecimalDegrees& longitude,
                std::size_t length) {
-    return locatorOfCells(
-        cellIndex(longitude, LONGITUDE_LIMIT, EAST_CELLS_PER_DEGREE, EAST_CELLS),
-        cellIndex(latitude, LATITUDE_LIMIT, NORTH_CELLS_PER_DEGREE, NORTH_CELLS), length);
+    return locatorOfCells(cellIndex(longitude, LONGITUDE_LIMIT, EAST_CELLS_PER_DEGREE, EAST_CELLS),
+                          cellIndex(latitude, LATITUDE_LIMIT, NORTH_CELLS_PER_DEGREE, NORTH_CELLS),
+                          length);
 }
 
 }  // namespace velmoro

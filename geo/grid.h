@@ -50,7 +50,6 @@ std::variant<DecimalDegrees, DegreesProblem> readDecimalDegrees(std::string_view
 /// The locator of `length` characters (4, 6 or 8) of the cell that holds a point given as decimal
 /// degrees read with the limits 90 and 180; the cell is decided exactly, with the conventions of
 /// locatorAt.
-Text locatorAt(const DecimalDegrees& latitude, const DecimalDegrees& longitude,
-               std::size_t length);
+Text locatorAt(const DecimalDegrees& latitude, const DecimalDegrees& longitude, std::size_t length);
 
 }  // namespace velmoro

@@ -2,8 +2,8 @@
 
 #include <libnova/julian_day.h>
 #include <libnova/precession.h>
-#include <libnova/solar.h>
 #include <libnova/sidereal_time.h>
+#include <libnova/solar.h>
 #include <libnova/transform.h>
 
 #include <algorithm>
@@ -19,8 +19,8 @@ namespace {
 
 constexpr int MINUTES_PER_DAY = 24 * 60;
 constexpr double SECONDS_PER_DAY = 86400;
-constexpr double HOURS_TO_DEGREES = 15;   // the sky turns 15 degrees an hour
-constexpr int SAMPLE_MINUTES = 10;        // the sun's place is taken this often and interpolated
+constexpr double HOURS_TO_DEGREES = 15;    // the sky turns 15 degrees an hour
+constexpr int SAMPLE_MINUTES = 10;         // the sun's place is taken this often and interpolated
 constexpr double BISECTION_SECONDS = 0.5;  // how close a crossing is found
 
 bool isLeapYear(int year) {
@@ -32,8 +32,9 @@ int daysInMonth(int year, int month) {
     return month == 2 && isLeapYear(year) ? 29 : DAYS[month - 1];
 }
 
-const char* const MONTH_NAMES[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const MONTH_NAMES[] = {"January",   "February", "March",    "April",
+                                   "May",       "June",     "July",     "August",
+                                   "September", "October",  "November", "December"};
 
 /// Digits at a place in a text, or nothing.
 std::optional<int> number(const std::string& text, std::size_t start, std::size_t length) {

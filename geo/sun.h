@@ -11,7 +11,8 @@
 
 namespace velmoro {
 
-inline constexpr double SUNRISE_ALTITUDE_DEG = -0.833;  ///< sun's centre at rise: refraction and disc
+inline constexpr double SUNRISE_ALTITUDE_DEG =
+    -0.833;  ///< sun's centre at rise: refraction and disc
 inline constexpr double CIVIL_TWILIGHT_ALTITUDE_DEG = -6;  ///< the end of civil twilight
 
 /// A day of the calendar, UTC.

@@ -111,8 +111,8 @@ void appendField(std::string& out, std::string_view name, std::string_view data)
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return upper(x) == upper(y); });
 }
 
 std::optional<std::string_view> fieldData(const Unit& unit, std::string_view name) {
@@ -205,8 +205,8 @@ std::optional<GridPosition> stationPosition(const Unit& record, std::string_view
     }
     const auto square = locatorOf(*grid);
     if (!square) {
-        problem = gridName + " '" + std::string(*grid) +
-                  "' is not a locator of 4, 6, 8 or 10 characters";
+        problem =
+            gridName + " '" + std::string(*grid) + "' is not a locator of 4, 6, 8 or 10 characters";
         return std::nullopt;
     }
     const auto extension = trimmedFieldData(record, gridName + "_EXT");
@@ -239,8 +239,8 @@ Contact readContact(const Unit& record, std::optional<GridPosition> home) {
     } else if (!contact.other) {
         contact.problem = "contacted station: " + otherProblem;
     }
-    contact.note = ownNote.empty() || otherNote.empty() ? ownNote + otherNote
-                                                        : ownNote + "; " + otherNote;
+    contact.note =
+        ownNote.empty() || otherNote.empty() ? ownNote + otherNote : ownNote + "; " + otherNote;
     const auto path = fieldData(record, "ANT_PATH");
     contact.longPath = path && sameName(*path, "L");
     return contact;

@@ -24,8 +24,8 @@ struct Field {
     std::string_view name;  ///< as written, in any case
     std::string_view type;  ///< the type indicator as written; empty when there is none
     std::string_view data;
-    std::size_t start;      ///< the field's '<'
-    std::size_t end;        ///< just past its data
+    std::size_t start;  ///< the field's '<'
+    std::size_t end;    ///< just past its data
 };
 
 /// What makes a place in a log unreadable.
@@ -99,9 +99,9 @@ private:
 
 /// The header or one record: its bytes from the end of the one before through its end tag.
 struct Unit {
-    std::size_t length = 0;                 ///< bytes of the unit
+    std::size_t length = 0;  ///< bytes of the unit
     std::vector<Field> fields;
-    std::optional<std::size_t> endTag;      ///< offset of its <EOR> or <EOH>; none at the end of input
+    std::optional<std::size_t> endTag;  ///< offset of its <EOR> or <EOH>; none at the end of input
     MalformedPlaces malformed;
 };
 
@@ -112,13 +112,13 @@ void readUnit(std::string_view bytes, bool header, Unit& unit);
 
 /// What a log needs to measure a contact.
 struct Contact {
-    std::optional<GridPosition> own;   ///< from MY_LAT/MY_LON, MY_GRIDSQUARE(_EXT), or the home
-    std::optional<GridPosition> other; ///< from LAT/LON or GRIDSQUARE(_EXT)
-    std::string problem;               ///< why a position is missing, for the report
-    std::string ownProblem;            ///< why `own` is missing, without the home
-    std::string otherProblem;          ///< why `other` is missing
-    std::string note;                  ///< what was read otherwise than written, or empty
-    bool longPath = false;             ///< ANT_PATH is L
+    std::optional<GridPosition> own;    ///< from MY_LAT/MY_LON, MY_GRIDSQUARE(_EXT), or the home
+    std::optional<GridPosition> other;  ///< from LAT/LON or GRIDSQUARE(_EXT)
+    std::string problem;                ///< why a position is missing, for the report
+    std::string ownProblem;             ///< why `own` is missing, without the home
+    std::string otherProblem;           ///< why `other` is missing
+    std::string note;                   ///< what was read otherwise than written, or empty
+    bool longPath = false;              ///< ANT_PATH is L
 };
 
 /// The positions of a record's two stations, read without the blanks around the values: each

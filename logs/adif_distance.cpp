@@ -20,8 +20,8 @@ constexpr double FULL_TURN_DEG = 360;
 void appendNumber(std::string& out, double value, int decimals) {
     char digits[400];  // the up to 309 digits of the largest double, and decimals
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value,
-                                      std::chars_format::fixed, decimals)
-                            .ptr);
+                                     std::chars_format::fixed, decimals)
+                           .ptr);
 }
 
 /// Whether a DISTANCE value that is not blank is a distance: kilometres, digits with decimals or
@@ -37,7 +37,6 @@ bool isDistance(std::string_view data) {
            digits(number.substr(0, point)) &&
            (point == std::string_view::npos || digits(number.substr(point + 1)));
 }
-
 
 /// A field written over with new data: its specifier byte for byte as it was (name, case, type,
 /// even an empty type after a second ':') but for the length.

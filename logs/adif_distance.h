@@ -20,12 +20,12 @@ struct DistanceOptions {
 struct DistancePlan {
     enum class Outcome { Written, Kept, NotMeasurable };
     Outcome outcome = Outcome::NotMeasurable;
-    std::string problem;                     ///< why it cannot be measured
-    std::string note;                        ///< what was measured otherwise than written, or a
-                                             ///< kept DISTANCE that is no distance
-    double distanceKm = 0;                   ///< to write, when Written
-    std::optional<std::size_t> replaceField; ///< the DISTANCE field written over, by index
-    std::optional<int> antennaAzimuthDeg;    ///< ANT_AZ to write, 0 to 359
+    std::string problem;                      ///< why it cannot be measured
+    std::string note;                         ///< what was measured otherwise than written, or a
+                                              ///< kept DISTANCE that is no distance
+    double distanceKm = 0;                    ///< to write, when Written
+    std::optional<std::size_t> replaceField;  ///< the DISTANCE field written over, by index
+    std::optional<int> antennaAzimuthDeg;     ///< ANT_AZ to write, 0 to 359
     std::optional<std::size_t> replaceAzimuthField;  ///< an empty ANT_AZ written over, by index
 };
 

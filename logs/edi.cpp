@@ -110,7 +110,8 @@ bool Lines::next(LogLine& line) {
     line.text = rest_.substr(0, end);
     std::size_t endingLength = 0;
     if (end != std::string_view::npos) {
-        endingLength = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n' ? 2 : 1;
+        endingLength =
+            rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n' ? 2 : 1;
     }
     line.ending = rest_.substr(line.text.size(), endingLength);
     rest_.remove_prefix(line.text.size() + endingLength);
@@ -254,8 +255,8 @@ Line Reader::read(std::string_view text) {
         const std::size_t semicolon = inside.find(';');
         line.kind = Line::Kind::Section;
         line.key = inside.substr(0, semicolon);
-        line.value = semicolon == std::string_view::npos ? std::string_view()
-                                                         : inside.substr(semicolon + 1);
+        line.value =
+            semicolon == std::string_view::npos ? std::string_view() : inside.substr(semicolon + 1);
         if (namesFirstSection(line.key)) {
             section_ = Section::Header;
             firstSectionSeen_ = true;
@@ -310,8 +311,8 @@ Line Reader::read(std::string_view text) {
                 own_ = contestLocator(line.value);
                 if (!own_) {
                     line.kind = Line::Kind::Malformed;
-                    line.problem = "PWWLo '" + std::string(line.value) +
-                                   "' is no six-character locator";
+                    line.problem =
+                        "PWWLo '" + std::string(line.value) + "' is no six-character locator";
                 }
             } else if (sameText(line.key, CLAIMED_TOTAL)) {
                 claimedTotal_ = std::string(line.value);
@@ -341,7 +342,8 @@ Line Reader::read(std::string_view text) {
             }
             ++contacts_;
             std::int64_t sum = 0;
-            if (claimedSum_ && !__builtin_add_overflow(*claimedSum_, line.claimedPoints.value_or(0), &sum)) {
+            if (claimedSum_ &&
+                !__builtin_add_overflow(*claimedSum_, line.claimedPoints.value_or(0), &sum)) {
                 claimedSum_ = sum;
             } else {
                 claimedSum_.reset();
@@ -417,7 +419,8 @@ std::string bestDxText(const BestDx& best) {
 
 bool Reader::namesBestDx(std::string_view claimed) const {
     const std::size_t first = claimed.find(';');
-    const std::size_t second = claimed.find(';', first == std::string_view::npos ? first : first + 1);
+    const std::size_t second =
+        claimed.find(';', first == std::string_view::npos ? first : first + 1);
     if (bestDx_.hundredthsKm < 0 || second == std::string_view::npos) {
         return false;
     }

@@ -25,18 +25,31 @@ inline constexpr std::size_t MAX_LINE_BYTES = 1 << 20;
 
 /// The fields of a contact line, in order.
 enum Column : std::size_t {
-    Date, Time, Call, Mode, SentRst, SentNumber, ReceivedRst, ReceivedNumber, ReceivedExchange,
-    ReceivedWwl, Points, NewExchange, NewWwl, NewDxcc, Duplicate
+    Date,
+    Time,
+    Call,
+    Mode,
+    SentRst,
+    SentNumber,
+    ReceivedRst,
+    ReceivedNumber,
+    ReceivedExchange,
+    ReceivedWwl,
+    Points,
+    NewExchange,
+    NewWwl,
+    NewDxcc,
+    Duplicate
 };
 
 /// One line of a log as it stands in the bytes.
 struct LogLine {
-    std::size_t number = 0;  ///< from 1
+    std::size_t number = 0;    ///< from 1
     std::uint64_t offset = 0;  ///< of its first byte (of `lead`) in the log
-    std::string_view lead;   ///< a UTF-8 byte-order mark before the first line, else empty
-    std::string_view text;   ///< the line without its ending
-    std::string_view ending; ///< LF, CR LF, CR alone, or empty at the end of the log
-    bool tooLong = false;    ///< longer than MAX_LINE_BYTES: not held, `text` is empty
+    std::string_view lead;     ///< a UTF-8 byte-order mark before the first line, else empty
+    std::string_view text;     ///< the line without its ending
+    std::string_view ending;   ///< LF, CR LF, CR alone, or empty at the end of the log
+    bool tooLong = false;      ///< longer than MAX_LINE_BYTES: not held, `text` is empty
 };
 
 /// Splits a log into lines: each ends at LF, CR LF or a CR alone, as the programs that write logs
@@ -94,10 +107,10 @@ std::optional<GridPosition> contestLocator(std::string_view text);
 
 /// A contact's score by the IARU Region 1 rule.
 struct Score {
-    bool scored = false;           ///< false: no valid own or received locator
-    std::int64_t hundredthsKm = 0; ///< the distance, cut to hundredths of a kilometre
-    std::int64_t points = 0;       ///< whole km + 1; 0 for a duplicate or a contact not scored
-    std::string note;              ///< why the points are 0, or empty
+    bool scored = false;            ///< false: no valid own or received locator
+    std::int64_t hundredthsKm = 0;  ///< the distance, cut to hundredths of a kilometre
+    std::int64_t points = 0;        ///< whole km + 1; 0 for a duplicate or a contact not scored
+    std::string note;               ///< why the points are 0, or empty
 };
 
 /// The note of a contact that cannot be scored because the log has no valid own locator.

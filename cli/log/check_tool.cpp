@@ -28,7 +28,7 @@ constexpr int EXIT_PROBLEM = 1;  // a log left out or with unreadable lines, or 
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 // Room for what loggers and mail put before the first section: headers, a logger's own block.
 constexpr std::size_t EDI_SIGNATURE_BYTES = 1 << 16;
-constexpr mode_t NEW_FOLDER_MODE = 0777;           // before the umask, as mkdir(1)
+constexpr mode_t NEW_FOLDER_MODE = 0777;  // before the umask, as mkdir(1)
 
 std::string named(std::string_view path) {
     std::string quote(1, '\'');

@@ -180,10 +180,11 @@ int runEdi(const LogOptions& options, std::FILE* in, Output& out, Messages& mess
     totals += "computed points\t" +
               (reader.own() ? std::to_string(reader.computedSum()) : std::string("none")) + '\n';
     totals += "best DX claimed (CODXC)\t" + orNone(reader.claimedBestDx()) + '\n';
-    totals += "best DX computed\t" +
-              (reader.bestDx().hundredthsKm >= 0 ? escapedForTerminal(edi::bestDxText(reader.bestDx()))
-                                                  : std::string("none")) +
-              '\n';
+    totals +=
+        "best DX computed\t" +
+        (reader.bestDx().hundredthsKm >= 0 ? escapedForTerminal(edi::bestDxText(reader.bestDx()))
+                                           : std::string("none")) +
+        '\n';
     return status;
 }
 

@@ -4,16 +4,15 @@
 #include <string>
 
 #include "cli/map/map_targets.h"
+#include "core/constants.h"
 #include "core/text.h"
 #include "logs/adif_contacts.h"
 #include "logs/edi_contacts.h"
 #include "logs/log_text.h"
-#include "core/constants.h"
 
 namespace velmoro::cli {
 
 namespace {
-
 
 QString labelOf(std::string_view bytes) {
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).trimmed();

@@ -21,7 +21,7 @@ int runMapTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
 struct LogStations {
     std::optional<GridPosition> home;  ///< the log's own position, from its first record or PWWLo
     std::vector<map::MapTarget> targets;
-    bool problems = false;             ///< a record or line was left out, and named
+    bool problems = false;  ///< a record or line was left out, and named
 };
 
 /// Reads an ADIF or EDI log as velmoro-log reads it, naming on `messages` what is left out.

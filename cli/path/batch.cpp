@@ -2,13 +2,12 @@
 
 #include <vector>
 
-#include "core/locator.h"
 #include "core/constants.h"
+#include "core/locator.h"
 
 namespace velmoro::cli {
 
 namespace {
-
 
 bool isControlCharacter(char32_t c) {
     return (c < 0x20 && c != U'\t') || (c >= 0x7F && c <= 0x9F);

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "tests/support/field_store.h"
 #include "core/locator.h"
 #include "test_text.h"
 #include "tests/support/case_name.h"
+#include "tests/support/field_store.h"
 
 namespace velmoro {
 

@@ -152,21 +152,20 @@ TEST_P(GridLocatorValidity, AcceptsFourToTenCharactersUnpadded) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, GridLocatorValidity,
-                         testing::Values(GridCase{"Square", "JN45", {}},
-                                         GridCase{"Subsquare", "JN45LL", {}},
-                                         GridCase{"LowerCase", "jn45ll27", {}},
-                                         GridCase{"Extended", "JN45LL27", {}},
-                                         GridCase{"ExtendedSubsquare", "JN45LL27AX", {}},
-                                         GridCase{"SevenCharacters", "JN45LL2", Kind::TooShort},
-                                         GridCase{"ThreeCharacters", "JN4", Kind::TooShort},
-                                         GridCase{"Empty", "", Kind::TooShort},
-                                         GridCase{"ElevenCharacters", "JN45LL27AXB", Kind::TooLong},
-                                         GridCase{"LetterAsSeventh", "JN45LLA7", Kind::BadCharacter},
-                                         GridCase{"PastXAsTenth", "JN45LL27AY", Kind::BadCharacter},
-                                         GridCase{"DigitAsThirdOfASquare", "RR73", {}},
-                                         GridCase{"FieldPastR", "SS73", Kind::BadCharacter}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Texts, GridLocatorValidity,
+    testing::Values(GridCase{"Square", "JN45", {}}, GridCase{"Subsquare", "JN45LL", {}},
+                    GridCase{"LowerCase", "jn45ll27", {}}, GridCase{"Extended", "JN45LL27", {}},
+                    GridCase{"ExtendedSubsquare", "JN45LL27AX", {}},
+                    GridCase{"SevenCharacters", "JN45LL2", Kind::TooShort},
+                    GridCase{"ThreeCharacters", "JN4", Kind::TooShort},
+                    GridCase{"Empty", "", Kind::TooShort},
+                    GridCase{"ElevenCharacters", "JN45LL27AXB", Kind::TooLong},
+                    GridCase{"LetterAsSeventh", "JN45LLA7", Kind::BadCharacter},
+                    GridCase{"PastXAsTenth", "JN45LL27AY", Kind::BadCharacter},
+                    GridCase{"DigitAsThirdOfASquare", "RR73", {}},
+                    GridCase{"FieldPastR", "SS73", Kind::BadCharacter}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DescribeLocatorProblem, GridFormNamesItsLengths) {
     const LocatorForm grid = LocatorForm::Grid;

@@ -84,11 +84,18 @@ TEST(ComputePath, DueSouthBranchSetsTheAzimuthToPiExactly) {
 // calculation must go on without trapping, and give either a result in range or a non-finite one.
 TEST(ComputePath, SurvivesPointsNoLocatorDecodesTo) {
     const double inputs[][4] = {
-        {90, 0, 90, 0},         {-90, 0, -90, 0},      {90, 10, -90, 10},
-        {0, 0, 0, 180},         {0, 0, 0, 0},          {0, -0.0001, 0, 0},
-        {1e300, 0, -1e300, 1},  {0, 1e308, 0, -1e308}, {45, 0.0001, 45, -0.0001},
+        {90, 0, 90, 0},
+        {-90, 0, -90, 0},
+        {90, 10, -90, 10},
+        {0, 0, 0, 180},
+        {0, 0, 0, 0},
+        {0, -0.0001, 0, 0},
+        {1e300, 0, -1e300, 1},
+        {0, 1e308, 0, -1e308},
+        {45, 0.0001, 45, -0.0001},
         {-0.0, -0.0, 0.0, 0.0},
-        // Not finite at all: the contract promises no trap, and UndefinedBehaviorSanitizer checks it.
+        // Not finite at all: the contract promises no trap, and UndefinedBehaviorSanitizer checks
+        // it.
         {std::numeric_limits<double>::quiet_NaN(), 0, 45, 9},
         {41.9, std::numeric_limits<double>::infinity(), 45, 9},
         {-std::numeric_limits<double>::infinity(), 0, 45, -std::numeric_limits<double>::infinity()},

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "tests/support/field_store.h"
 #include "core/locator.h"
 #include "fuzz_text.h"
+#include "tests/support/field_store.h"
 
 namespace {
 
@@ -79,9 +79,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (locator2 != velmoro::INITIAL_TEXT && figures.valid()) {
         require(fields.text(Field::Text6) == velmoro::formatStrNumber(figures.path.distanceKm));
         require(figures.equalTexts == (locator1 == locator2));
-        require(fields.text(Field::Text1) == (figures.equalTexts
-                                                  ? Text(U"0")
-                                                  : velmoro::formatStrNumber(figures.shownAzimuthDeg)));
+        require(
+            fields.text(Field::Text1) ==
+            (figures.equalTexts ? Text(U"0") : velmoro::formatStrNumber(figures.shownAzimuthDeg)));
     }
 
     if (locator2 == velmoro::INITIAL_TEXT) {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz_text.h"
 #include "core/needle.h"
+#include "fuzz_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const velmoro::Text text = velmoro::fuzz::textFromBytes(velmoro::fuzz::bytesOf(data, size));

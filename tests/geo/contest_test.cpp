@@ -66,17 +66,15 @@ TEST_P(WholeKilometres, ScoreExactlyOnOneMeridian) {
 // subsquare's column (its letter, the square's digit and the field's letter for longitude).
 INSTANTIATE_TEST_SUITE_P(
     Pairs, WholeKilometres,
-    testing::Values(MeridianCase{"JN45LL", "JN46LR", 1},    // rows L + 30 = square 6, row R
-                    MeridianCase{"JN45LA", "JN46LG", 1},
-                    MeridianCase{"JN45LL", "JN47LX", 2},
+    testing::Values(MeridianCase{"JN45LL", "JN46LR", 1},  // rows L + 30 = square 6, row R
+                    MeridianCase{"JN45LA", "JN46LG", 1}, MeridianCase{"JN45LL", "JN47LX", 2},
                     MeridianCase{"JN45LL", "JN49LF", 3},
-                    MeridianCase{"JN45LL", "JO40LL", 4},    // 5 degrees: 556.00 km, 557 points
+                    MeridianCase{"JN45LL", "JO40LL", 4},  // 5 degrees: 556.00 km, 557 points
                     MeridianCase{"JN01AA", "JN06AA", 4},
-                    MeridianCase{"IO91WM", "IP91WM", 8},    // 10 degrees: 1112.00 km
-                    MeridianCase{"QF56OD", "QG56OD", 8},    // south of the equator
-                    MeridianCase{"JJ00AA", "JK00AA", 8},    // across the equator
-                    MeridianCase{"FD31JM", "FI31JM", 40},
-                    MeridianCase{"KB27MX", "KN27MX", 96},
+                    MeridianCase{"IO91WM", "IP91WM", 8},  // 10 degrees: 1112.00 km
+                    MeridianCase{"QF56OD", "QG56OD", 8},  // south of the equator
+                    MeridianCase{"JJ00AA", "JK00AA", 8},  // across the equator
+                    MeridianCase{"FD31JM", "FI31JM", 40}, MeridianCase{"KB27MX", "KN27MX", 96},
                     MeridianCase{"RA99XX", "RN94XX", 100},
                     MeridianCase{"AA00AA", "AR08AS", 143}),  // nearly pole to pole
     [](const auto& info) {

@@ -22,10 +22,10 @@ namespace {
 // Points all over the globe, near the antipodes of both centres too (JN61FV's is about 41.9 S,
 // 167.5 W; 33.9 S 151.2 E's about 33.9 N 28.8 W).
 const std::vector<GridPosition> POINTS = {
-    {41.896, 12.458},   {51.5, -0.12},     {40.71, -74.0},   {35.68, 139.69}, {-33.87, 151.21},
-    {-22.9, -43.2},     {-33.9, 18.4},     {64.1, -21.9},    {89.9, 0},       {-89.9, 45},
-    {0, 0},             {0, 180},          {-41.0, -167.0},  {-41.896, -167.0}, {-42.5, -168.0},
-    {33.0, -28.0},      {34.5, -29.5},     {-10, 100},       {70, -150},      {-60, -60}};
+    {41.896, 12.458}, {51.5, -0.12}, {40.71, -74.0},  {35.68, 139.69},   {-33.87, 151.21},
+    {-22.9, -43.2},   {-33.9, 18.4}, {64.1, -21.9},   {89.9, 0},         {-89.9, 45},
+    {0, 0},           {0, 180},      {-41.0, -167.0}, {-41.896, -167.0}, {-42.5, -168.0},
+    {33.0, -28.0},    {34.5, -29.5}, {-10, 100},      {70, -150},        {-60, -60}};
 
 bool projInstalled() {
     return std::system("command -v proj >/dev/null 2>&1") == 0;
@@ -107,8 +107,8 @@ TEST_P(AgainstProj, VectorFormProjectsAsProjDoesAndAsThePositionForm) {
 
 INSTANTIATE_TEST_SUITE_P(Centres, AgainstProj,
                          ::testing::Values(GridPosition{41.895833333333336, 12.458333333333334},
-                                           GridPosition{-33.8688, 151.2093},
-                                           GridPosition{0, 0}, GridPosition{89.5, -100}));
+                                           GridPosition{-33.8688, 151.2093}, GridPosition{0, 0},
+                                           GridPosition{89.5, -100}));
 
 TEST(AzimuthalEquidistant, InverseUndoesForward) {
     const AzimuthalEquidistant projection({41.9, 12.5});

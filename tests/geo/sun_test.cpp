@@ -47,12 +47,38 @@ using Kind = SunDay::Kind;
 INSTANTIATE_TEST_SUITE_P(
     Places, SunDayAt,
     ::testing::Values(
-        SunCase{"Stuttgart2014", U"JN48QM", {2014, 1, 1}, Kind::RisesOrSets, hms(7, 14, 32), hms(15, 37, 42)},
-        SunCase{"RomeSolstice", U"JN61FV", {2026, 6, 21}, Kind::RisesOrSets, hms(3, 35, 3), hms(18, 48, 54)},
-        SunCase{"SydneySetsBeforeItRises", U"QF56OD", {2026, 12, 12}, Kind::RisesOrSets, hms(18, 37, 53), hms(8, 59, 49)},
-        SunCase{"NewYork", U"FN20XR", {2026, 3, 8}, Kind::RisesOrSets, hms(11, 19, 2), hms(22, 55, 19)},
-        SunCase{"ReykjavikMidwinter", U"HP94AD", {2026, 12, 21}, Kind::RisesOrSets, hms(11, 22, 25), hms(15, 29, 26)},
-        SunCase{"EquatorEquinox", U"JJ00AA", {2026, 3, 20}, Kind::RisesOrSets, hms(6, 4, 1), hms(18, 10, 31)},
+        SunCase{"Stuttgart2014",
+                U"JN48QM",
+                {2014, 1, 1},
+                Kind::RisesOrSets,
+                hms(7, 14, 32),
+                hms(15, 37, 42)},
+        SunCase{"RomeSolstice",
+                U"JN61FV",
+                {2026, 6, 21},
+                Kind::RisesOrSets,
+                hms(3, 35, 3),
+                hms(18, 48, 54)},
+        SunCase{"SydneySetsBeforeItRises",
+                U"QF56OD",
+                {2026, 12, 12},
+                Kind::RisesOrSets,
+                hms(18, 37, 53),
+                hms(8, 59, 49)},
+        SunCase{
+            "NewYork", U"FN20XR", {2026, 3, 8}, Kind::RisesOrSets, hms(11, 19, 2), hms(22, 55, 19)},
+        SunCase{"ReykjavikMidwinter",
+                U"HP94AD",
+                {2026, 12, 21},
+                Kind::RisesOrSets,
+                hms(11, 22, 25),
+                hms(15, 29, 26)},
+        SunCase{"EquatorEquinox",
+                U"JJ00AA",
+                {2026, 3, 20},
+                Kind::RisesOrSets,
+                hms(6, 4, 1),
+                hms(18, 10, 31)},
         SunCase{"AntarcticJanuary", U"JB00AA", {2026, 1, 1}, Kind::PolarDay, 0, 0},
         SunCase{"AntarcticJuly", U"JB00AA", {2026, 7, 1}, Kind::PolarNight, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -80,7 +106,8 @@ TEST(SunTable, PutsTheSunOverheadWhereTheDirectComputationDoes) {
             subsolarPoint(julianDay({{2026, 12, 21}, 0, 0}) + minute / (24.0 * 60.0));
         const GridPosition fromTable = table.overhead(minute);
         EXPECT_NEAR(fromTable.latitude, direct.latitude, 1e-4) << minute;
-        EXPECT_NEAR(std::remainder(fromTable.longitude - direct.longitude, 360.0), 0, 1e-4) << minute;
+        EXPECT_NEAR(std::remainder(fromTable.longitude - direct.longitude, 360.0), 0, 1e-4)
+            << minute;
     }
 }
 
@@ -113,14 +140,14 @@ TEST_P(ReadDate, SaysWhichPartIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ReadDate,
-    ::testing::Values(DateCase{"Date", "2026-03-20", ""}, DateCase{"LeapDay", "2024-02-29", ""},
-                      DateCase{"February30", "2026-02-30",
-                               "day '30' is not in February 2026, which has 28 days"},
-                      DateCase{"NotALeapYear", "2100-02-29",
-                               "day '29' is not in February 2100, which has 28 days"},
-                      DateCase{"Month13", "2026-13-01", "month '13' is not 01 to 12"},
-                      DateCase{"Text", "tomorrow", "not a date of the form YYYY-MM-DD"},
-                      DateCase{"LettersInTheYear", "2O26-01-01", "the year '2O26' is not four digits"}),
+    ::testing::Values(
+        DateCase{"Date", "2026-03-20", ""}, DateCase{"LeapDay", "2024-02-29", ""},
+        DateCase{"February30", "2026-02-30", "day '30' is not in February 2026, which has 28 days"},
+        DateCase{"NotALeapYear", "2100-02-29",
+                 "day '29' is not in February 2100, which has 28 days"},
+        DateCase{"Month13", "2026-13-01", "month '13' is not 01 to 12"},
+        DateCase{"Text", "tomorrow", "not a date of the form YYYY-MM-DD"},
+        DateCase{"LettersInTheYear", "2O26-01-01", "the year '2O26' is not four digits"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -45,18 +45,30 @@ INSTANTIATE_TEST_SUITE_P(
     Units, ReadUnit,
     ::testing::Values(
         UnitCase{"Record", "<CALL:4>G4XX <BAND:3>20m <EOR>", false, {"CALL", "BAND"}, true, 0},
-        UnitCase{"TypeAndLowerCase", "<call:4:s>G4XX<qso_date:8:d>20260101<eor>", false,
-                 {"call", "qso_date"}, true, 0},
-        UnitCase{"EndTagInsideData", "<COMMENT:5><EOR><CALL:4>G4XX<EOR>", false,
-                 {"COMMENT", "CALL"}, true, 0},
+        UnitCase{"TypeAndLowerCase",
+                 "<call:4:s>G4XX<qso_date:8:d>20260101<eor>",
+                 false,
+                 {"call", "qso_date"},
+                 true,
+                 0},
+        UnitCase{"EndTagInsideData",
+                 "<COMMENT:5><EOR><CALL:4>G4XX<EOR>",
+                 false,
+                 {"COMMENT", "CALL"},
+                 true,
+                 0},
         UnitCase{"Header", "exported <ADIF_VER:5>3.1.4 <EOH>", true, {"ADIF_VER"}, true, 0},
         UnitCase{"UnreadableSpecifier", "<CALL:x>G4XX <BAND:3>20m <EOR>", false, {"BAND"}, true, 1},
         UnitCase{"LengthPastTheEnd", "<CALL:4>G4XX <NOTES:50>cut", false, {"CALL"}, false, 1},
         UnitCase{"EndOfHeaderInARecord", "<CALL:4>G4XX <EOH><EOR>", false, {"CALL"}, true, 1},
         UnitCase{"OnlyText", "\r\n", false, {}, false, 0},
         // A logger's note before the first record is no header when <EOR> comes first.
-        UnitCase{"RecordWhereAHeaderSeemedToBe", "exported\n<CALL:4>G4XX <EOR>", true, {"CALL"},
-                 true, 0}),
+        UnitCase{"RecordWhereAHeaderSeemedToBe",
+                 "exported\n<CALL:4>G4XX <EOR>",
+                 true,
+                 {"CALL"},
+                 true,
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 /// A log as the streaming reader hands it out: each piece's kind, its bytes and its malformed
@@ -208,7 +220,8 @@ TEST(AdifReaderOf, ReadsTheLongestSpecifierWhateverTheBlockSize) {
 // it ends, and the record after it is read whole.
 TEST(AdifReaderOf, PassesAUnitTooLongToHoldThroughInParts) {
     const std::string notes(300, 'x');
-    const std::string log = "<CALL:4>G4XX <NOTES:310>" + notes + "<EOR>12345<EOR>\n<CALL:4>G4YY <EOR>";
+    const std::string log =
+        "<CALL:4>G4XX <NOTES:310>" + notes + "<EOR>12345<EOR>\n<CALL:4>G4YY <EOR>";
     const auto pieces = readPieces(log, 64, 100);
     ASSERT_GE(pieces.size(), 3u);
     EXPECT_EQ(pieces.front().kind, Kind::Oversized);
@@ -336,10 +349,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "<MY_GRIDSQUARE:6>JN61FV<LAT:11>N091 00.000<LON:11>E012 00.000<EOR>",
                  Outcome::NotMeasurable,
                  "contacted station: LAT 'N091 00.000' is beyond 90 degrees, and no GRIDSQUARE"},
-        PlanCase{"LongitudeNotInTheAdifForm",
-                 "<MY_GRIDSQUARE:6>JN61FV<LAT:11>N041 00.000<LON:5>12.50<EOR>",
-                 Outcome::NotMeasurable,
-                 "contacted station: LON '12.50' is not of the form E009 57.500, and no GRIDSQUARE"},
+        PlanCase{
+            "LongitudeNotInTheAdifForm",
+            "<MY_GRIDSQUARE:6>JN61FV<LAT:11>N041 00.000<LON:5>12.50<EOR>", Outcome::NotMeasurable,
+            "contacted station: LON '12.50' is not of the form E009 57.500, and no GRIDSQUARE"},
         PlanCase{"LatitudeWithoutLongitude", "<MY_GRIDSQUARE:6>JN61FV<LAT:11>N041 00.000<EOR>",
                  Outcome::NotMeasurable, "contacted station: LAT without LON, and no GRIDSQUARE"},
         PlanCase{"EmptyDistanceIsMissing",
@@ -389,8 +402,9 @@ TEST(PlanDistance, MeasuresABadExtensionAtTheEightCharacters) {
         planDistance(unitOf("<GRIDSQUARE:8>PM95TQ12<GRIDSQUARE_EXT:2>ZZ<EOR>"), home);
     EXPECT_EQ(plan.outcome, Outcome::Written);
     EXPECT_NEAR(plan.distanceKm, 9874.731916920206, GEODSOLVE_TOLERANCE_KM);
-    EXPECT_EQ(plan.note, "GRIDSQUARE_EXT 'ZZ' is no pair of letters A to X: measured at the 8 "
-                         "characters of GRIDSQUARE");
+    EXPECT_EQ(plan.note,
+              "GRIDSQUARE_EXT 'ZZ' is no pair of letters A to X: measured at the 8 "
+              "characters of GRIDSQUARE");
 }
 
 struct DistanceNoteCase {

@@ -49,7 +49,8 @@ void expectSpansInInput(const Contact& contact, std::string_view input) {
 }
 
 Seen seenOf(const Contact& contact) {
-    return {std::string(contact.value(Field::Call)), std::string(contact.value(Field::OtherLocator)),
+    return {std::string(contact.value(Field::Call)),
+            std::string(contact.value(Field::OtherLocator)),
             std::string(contact.value(Field::OwnLocator)), contact.moment,
             contact.own.has_value() && contact.other.has_value()};
 }
@@ -123,17 +124,14 @@ TEST_P(EdiVariant, GivesTheSameContacts) {
     EXPECT_EQ(ediContacts(input), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, EdiVariant,
-                         ::testing::Values(VariantCase{"byte_order_mark.edi"},
-                                           VariantCase{"sixteen_fields.edi"},
-                                           VariantCase{"fourteen_fields.edi"},
-                                           VariantCase{"blanks_around_values.edi"},
-                                           VariantCase{"carriage_returns.edi"},
-                                           VariantCase{"logger_block_before.edi"},
-                                           VariantCase{"mail_headers.edi"},
-                                           VariantCase{"misspelt_first_section.edi"},
-                                           VariantCase{"capital_keys.edi"}),
-                         variantName);
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, EdiVariant,
+    ::testing::Values(VariantCase{"byte_order_mark.edi"}, VariantCase{"sixteen_fields.edi"},
+                      VariantCase{"fourteen_fields.edi"}, VariantCase{"blanks_around_values.edi"},
+                      VariantCase{"carriage_returns.edi"}, VariantCase{"logger_block_before.edi"},
+                      VariantCase{"mail_headers.edi"}, VariantCase{"misspelt_first_section.edi"},
+                      VariantCase{"capital_keys.edi"}),
+    variantName);
 
 /// The fields of one contact that both formats carry.
 struct Carried {
@@ -146,11 +144,9 @@ struct Carried {
 
 Carried carriedOf(const Contact& contact) {
     const auto text = [&](Field field) { return std::string(contact.value(field)); };
-    return {text(Field::Call),           text(Field::SentReport),
-            text(Field::SentSerial),     text(Field::ReceivedReport),
-            text(Field::ReceivedSerial), text(Field::ReceivedExchange),
-            text(Field::OtherLocator),   text(Field::OwnLocator),
-            contact.moment};
+    return {text(Field::Call),           text(Field::SentReport),     text(Field::SentSerial),
+            text(Field::ReceivedReport), text(Field::ReceivedSerial), text(Field::ReceivedExchange),
+            text(Field::OtherLocator),   text(Field::OwnLocator),     contact.moment};
 }
 
 TEST(ContactReaders, OneContestInBothFormatsGivesTheSameFields) {
@@ -189,7 +185,8 @@ TEST(ContactReaders, OneContestInBothFormatsGivesTheSameFields) {
 
 TEST(ContactReaders, ProblemsAreFacts) {
     const std::string edi =
-        "[REG1TEST;1]\nPWWLo=JO60LK\n[QSORecords;1]\n260231;2460;OZ1CC;1;59;001;59;011;;JO65;x;;N;;\n";
+        "[REG1TEST;1]\nPWWLo=JO60LK\n[QSORecords;1]\n260231;2460;OZ1CC;1;59;001;59;011;;JO65;x;;N;;"
+        "\n";
     EdiContactReader reader(textSource(edi));
     std::vector<Problem::Kind> kinds;
     std::vector<std::string> texts;
@@ -202,8 +199,8 @@ TEST(ContactReaders, ProblemsAreFacts) {
         }
     }
     EXPECT_EQ(kinds, (std::vector<Problem::Kind>{Problem::Kind::BadDate, Problem::Kind::BadTime,
-                                                  Problem::Kind::NotSixCharacters,
-                                                  Problem::Kind::PointsNotANumber}));
+                                                 Problem::Kind::NotSixCharacters,
+                                                 Problem::Kind::PointsNotANumber}));
     EXPECT_EQ(texts, (std::vector<std::string>{"260231", "2460", "JO65", "x"}));
     EXPECT_EQ(describe({Problem::Kind::NotSixCharacters, Field::OtherLocator, "JO65"}),
               "WWL 'JO65': no valid six-character locator");

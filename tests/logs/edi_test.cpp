@@ -38,22 +38,25 @@ TEST_P(ScoreContact, ScoresByTheRegionOneRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contacts, ScoreContact,
-    ::testing::Values(ScoreCase{"PublishedExample", "JO55WW", "JO65FR", false, 4317, 44, ""},
-                      ScoreCase{"SameSquare", "JO55WW", "jo55ww", false, 0, 1, ""},
-                      ScoreCase{"Duplicate", "JO55WW", "JO65FR", true, 0, 0, "duplicate"},
-                      ScoreCase{"FourCharacters", "JO55WW", "JO65", false, 0, 0,
-                                "no valid six-character locator"},
-                      ScoreCase{"Empty", "JO55WW", "", false, 0, 0,
-                                "no valid six-character locator"},
-                      ScoreCase{"NoOwnLocator", "", "JO65FR", false, 0, 0,
-                                "no valid own locator (PWWLo)"}),
+    ::testing::Values(
+        ScoreCase{"PublishedExample", "JO55WW", "JO65FR", false, 4317, 44, ""},
+        ScoreCase{"SameSquare", "JO55WW", "jo55ww", false, 0, 1, ""},
+        ScoreCase{"Duplicate", "JO55WW", "JO65FR", true, 0, 0, "duplicate"},
+        ScoreCase{"FourCharacters", "JO55WW", "JO65", false, 0, 0,
+                  "no valid six-character locator"},
+        ScoreCase{"Empty", "JO55WW", "", false, 0, 0, "no valid six-character locator"},
+        ScoreCase{"NoOwnLocator", "", "JO65FR", false, 0, 0, "no valid own locator (PWWLo)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Reader, KeepsTheTotalsAndFixesOnlyTheFiguresItComputes) {
-    const std::string log[] = {"[REG1TEST;1]",   "PWWLo=JO55WW",
-                               "CQSOP=60",       "CToSc=60",
-                               "CODXC=X;Y;1",    "[Remarks]",
-                               "Grüße",          "[QSORecords;9]",
+    const std::string log[] = {"[REG1TEST;1]",
+                               "PWWLo=JO55WW",
+                               "CQSOP=60",
+                               "CToSc=60",
+                               "CODXC=X;Y;1",
+                               "[Remarks]",
+                               "Grüße",
+                               "[QSORecords;9]",
                                "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;45;;N;;",
                                "260101;1410;DL0XX;1;59;003;59;014;;JO65FR;44;;;;D",
                                "260101;1410;DL0XX;1;59;003;59;014;;JO65FR;44;;",
@@ -115,11 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
     Logs, LinesOf,
     ::testing::Values(LinesCase{"LineFeeds", "a\nb\n", {"a", "b"}, ""},
                       LinesCase{"CarriageReturnLineFeeds", "a\r\n\r\nb", {"a", "", "b"}, ""},
-                      LinesCase{"CarriageReturnsOnly", "[REG1TEST;1]\rPWWLo=JO55WW\r",
-                                {"[REG1TEST;1]", "PWWLo=JO55WW"}, ""},
+                      LinesCase{"CarriageReturnsOnly",
+                                "[REG1TEST;1]\rPWWLo=JO55WW\r",
+                                {"[REG1TEST;1]", "PWWLo=JO55WW"},
+                                ""},
                       LinesCase{"Mixed", "a\rb\r\nc\nd", {"a", "b", "c", "d"}, ""},
-                      LinesCase{"ByteOrderMark", "\xEF\xBB\xBF[REG1TEST;1]\r\n",
-                                {"[REG1TEST;1]"}, "\xEF\xBB\xBF"},
+                      LinesCase{"ByteOrderMark",
+                                "\xEF\xBB\xBF[REG1TEST;1]\r\n",
+                                {"[REG1TEST;1]"},
+                                "\xEF\xBB\xBF"},
                       LinesCase{"Empty", "", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -198,9 +205,14 @@ std::vector<std::string> fixedLog(const std::vector<std::string>& log, Reader& r
 // Logs as programs write them: blanks around header values, a 16th field, a trailing ';'.
 TEST(Reader, ReadsTheVariantsLoggersWrite) {
     const std::vector<std::string> log = {
-        "[REG1TEST;1]", "PWWLo= JO55WW ", "CQSOP = 45 ", "CODXC=DL0XX;JO65FR;44",
-        "[QSORecords;2]", "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;;",
-        "260101;1405;OK2BB;1;59;002;59;013;;JO55WW;1;;N;;;extra;fields", "[END;OK1ABC]"};
+        "[REG1TEST;1]",
+        "PWWLo= JO55WW ",
+        "CQSOP = 45 ",
+        "CODXC=DL0XX;JO65FR;44",
+        "[QSORecords;2]",
+        "260101;1400;DL0XX;1;59;001;59;012;;JO65FR;44;;N;;;",
+        "260101;1405;OK2BB;1;59;002;59;013;;JO55WW;1;;N;;;extra;fields",
+        "[END;OK1ABC]"};
     Reader reader;
     const auto fixed = fixedLog(log, reader);
     ASSERT_TRUE(reader.own().has_value());
@@ -388,7 +400,8 @@ TEST(Reader, NeverWrapsTheClaimedTotals) {
     reader.read("[REG1TEST;1]");
     reader.read("PWWLo=JO55WW");
     reader.read("[QSORecords;3]");
-    const Line huge = reader.read("260101;1400;DL0XX;1;59;001;59;012;;JO65FR;99999999999999999999;;N;;");
+    const Line huge =
+        reader.read("260101;1400;DL0XX;1;59;001;59;012;;JO65FR;99999999999999999999;;N;;");
     EXPECT_EQ(huge.claimed, Line::Claimed::TooLarge);
     EXPECT_EQ(reader.claimedSum(), 0);
     reader.read("260101;1400;DL0XX;1;59;001;59;012;;JO65FR;9223372036854775807;;N;;");

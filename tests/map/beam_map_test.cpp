@@ -40,7 +40,8 @@ bool isPathRed(QRgb pixel) {
 
 double distanceToSegment(QPointF p, QPointF a, QPointF b) {
     const QPointF ab = b - a;
-    const double t = std::clamp(QPointF::dotProduct(p - a, ab) / QPointF::dotProduct(ab, ab), 0.0, 1.0);
+    const double t =
+        std::clamp(QPointF::dotProduct(p - a, ab) / QPointF::dotProduct(ab, ab), 0.0, 1.0);
     const QPointF nearest = a + t * ab;
     return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
 }
@@ -101,9 +102,9 @@ TEST(BeamMap, LandIsLandAndTheOceanIsNot) {
         const QPointF at = geometry.toPicture(position);
         return QColor(image.pixel(static_cast<int>(at.x()), static_cast<int>(at.y())));
     };
-    for (const GridPosition inland : {GridPosition{27, 17}, GridPosition{60, 90},
-                                      GridPosition{-25, 134}, GridPosition{-10, -55},
-                                      GridPosition{45, -100}}) {
+    for (const GridPosition inland :
+         {GridPosition{27, 17}, GridPosition{60, 90}, GridPosition{-25, 134},
+          GridPosition{-10, -55}, GridPosition{45, -100}}) {
         EXPECT_EQ(colourAt(inland), LAND_COLOUR) << inland.latitude << ", " << inland.longitude;
     }
     for (const GridPosition sea : {GridPosition{-30, -15}, GridPosition{0, -140},
@@ -122,9 +123,9 @@ TEST(BeamMap, LandAroundTheAntipodeFillsOutToTheRim) {
     const auto colourAt = [&](GridPosition position) {
         return QColor(image.pixel(geometry.toPicture(position).toPoint()));
     };
-    EXPECT_EQ(colourAt({55.7, 37.6}), LAND_COLOUR);     // Moscow, in the land around the rim
-    EXPECT_EQ(colourAt({50.0, 90.0}), LAND_COLOUR);     // Mongolia
-    EXPECT_EQ(colourAt({35.0, 18.0}), OCEAN_COLOUR);    // the Ionian Sea, near the rim
+    EXPECT_EQ(colourAt({55.7, 37.6}), LAND_COLOUR);      // Moscow, in the land around the rim
+    EXPECT_EQ(colourAt({50.0, 90.0}), LAND_COLOUR);      // Mongolia
+    EXPECT_EQ(colourAt({35.0, 18.0}), OCEAN_COLOUR);     // the Ionian Sea, near the rim
     EXPECT_EQ(colourAt({-35.0, -150.0}), OCEAN_COLOUR);  // the Pacific, near the centre
 }
 
@@ -169,88 +170,88 @@ TEST_P(EveryHome, DrawsLandAndSeaWhereTheyAre) {
 
 INSTANTIATE_TEST_SUITE_P(
     Homes, EveryHome,
-    ::testing::Values(
-        HomeCase{"North85World",
-                 {85.0208333, 22.0416667},  // KR15AA
-                 0,
-                 {{"Moscow", 1006.8, -3119.6, true},
-                  {"central Australia", 12224.6, 4376.7, true},
-                  {"Antarctica, 80 S 30 E", 1710.8, -18273.2, true},
-                  {"Antarctica, 78 S 110 W", -17912.1, 6242.3, true},
-                  {"the Pacific, 0 N 140 W", -3259.1, 10017.4, false},
-                  {"the South Atlantic", -7484.7, -10502.7, false},
-                  {"the Southern Ocean, 62 S 100 W", -15758.7, 6791.2, false},
-                  {"the Arctic Ocean, 86 N 150 E", 351.6, 826.7, false}}},
-        HomeCase{"North85Range3000",
-                 {85.0208333, 22.0416667},
-                 3000,
-                 {{"Greenland", -981.1, 28.0, true},
-                  {"the Arctic Ocean, 88 N 100 E", 217.7, 507.0, false},
-                  {"the Barents Sea", 545.0, -1140.1, false}}},
-        HomeCase{"North89_99World",
-                 {89.99, 0},
-                 0,
-                 {{"Antarctica, 80 S 30 E", 9443.0, -16374.5, true},
-                  {"Antarctica, 78 S 110 W", -17559.5, 6375.8, true},
-                  {"the Amazon", -9107.9, -6377.8, true},
-                  {"the Pacific, 5 N 130 W", -7240.8, 6075.9, false},
-                  {"the Southern Ocean, 62 S 100 W", -16646.0, 2929.6, false},
-                  {"the Arctic Ocean, 86 N 150 E", 222.4, 386.3, false}}},
-        HomeCase{"NorthPoleWorld",
-                 {90, 0},
-                 0,
-                 {{"Antarctica, 80 S 30 E", 9451.6, -16370.6, true},
-                  {"the Sahara", 2048.1, -6699.2, true},
-                  {"the Indian Ocean", 11814.7, -3165.7, false},
-                  {"the Southern Ocean, 62 S 100 W", -16644.9, 2934.9, false}}},
-        HomeCase{"NorthPoleRange3000",
-                 {90, 0},
-                 3000,
-                 {{"Greenland", -1072.1, -1277.7, true},
-                  {"the Arctic Ocean, 86 N 100 E", 438.0, 77.2, false}}},
-        HomeCase{"NorthPoleRange300",
-                 {90, 0},
-                 300,
-                 {{"the Arctic Ocean, 88 N 0 E", 0.0, -222.4, false},
-                  {"the Arctic Ocean, 87.5 N 120 E", 240.7, 139.0, false}}},
-        HomeCase{"South89_99World",
-                 {-89.99, 0},
-                 0,
-                 {{"Antarctica, 80 S 30 E", 556.0, 961.9, true},
-                  {"Siberia", 16974.7, -2986.6, true},
-                  {"northern Canada", -15675.4, -5700.3, true},
-                  {"the Pacific, 5 N 130 W", -8092.8, -6790.5, false},
-                  {"the Arctic Ocean, 86 N 150 E", 9806.8, -16937.0, false}}},
-        HomeCase{"South89_99Range3000",
-                 {-89.99, 0},
-                 3000,
-                 {{"the polar plateau, 80 S 90 E", 1112.0, -1.1, true},
-                  {"the Ross Sea", -145.4, -1662.7, false},
-                  {"the Weddell Sea", -1572.4, 1872.9, false}}},
-        HomeCase{"South89_99Range1500",
-                 {-89.99, 0},
-                 1500,
-                 {{"the polar plateau, 85 S 60 E", 481.5, 276.9, true},
-                  {"the Ross Ice Shelf, afloat", 40.7, -1167.9, false}}},
-        HomeCase{"South89_99Range300",
-                 {-89.99, 0},
-                 300,
-                 {{"the polar plateau, 87.5 S 60 E", 240.7, 137.9, true},
-                  {"the polar plateau, 88 S 150 W", -111.2, -193.7, true}}},
-        HomeCase{"DateLineWorld",
-                 {-17, 180},
-                 0,
-                 {{"central Australia", -4580.7, -1546.3, true},
-                  {"the Sahara, near the antipode", -14628.5, 10390.3, true},
-                  {"the Pacific, 10 N 150 W", 3408.8, 2875.8, false},
-                  {"the Atlantic, near the antipode", 13995.4, 7144.9, false}}},
-        HomeCase{"DateLineRange1200",
-                 {-17, 180},
-                 1200,
-                 {{"Viti Levu", -211.7, -90.1, true},
-                  {"Savai'i, across the date line", 816.3, 363.3, true},
-                  {"the Coral Sea side, 22 S 176 E", -412.9, -560.6, false},
-                  {"the sea across the date line, 14 S 178 W", 215.9, 332.5, false}}}),
+    ::testing::Values(HomeCase{"North85World",
+                               {85.0208333, 22.0416667},  // KR15AA
+                               0,
+                               {{"Moscow", 1006.8, -3119.6, true},
+                                {"central Australia", 12224.6, 4376.7, true},
+                                {"Antarctica, 80 S 30 E", 1710.8, -18273.2, true},
+                                {"Antarctica, 78 S 110 W", -17912.1, 6242.3, true},
+                                {"the Pacific, 0 N 140 W", -3259.1, 10017.4, false},
+                                {"the South Atlantic", -7484.7, -10502.7, false},
+                                {"the Southern Ocean, 62 S 100 W", -15758.7, 6791.2, false},
+                                {"the Arctic Ocean, 86 N 150 E", 351.6, 826.7, false}}},
+                      HomeCase{"North85Range3000",
+                               {85.0208333, 22.0416667},
+                               3000,
+                               {{"Greenland", -981.1, 28.0, true},
+                                {"the Arctic Ocean, 88 N 100 E", 217.7, 507.0, false},
+                                {"the Barents Sea", 545.0, -1140.1, false}}},
+                      HomeCase{"North89_99World",
+                               {89.99, 0},
+                               0,
+                               {{"Antarctica, 80 S 30 E", 9443.0, -16374.5, true},
+                                {"Antarctica, 78 S 110 W", -17559.5, 6375.8, true},
+                                {"the Amazon", -9107.9, -6377.8, true},
+                                {"the Pacific, 5 N 130 W", -7240.8, 6075.9, false},
+                                {"the Southern Ocean, 62 S 100 W", -16646.0, 2929.6, false},
+                                {"the Arctic Ocean, 86 N 150 E", 222.4, 386.3, false}}},
+                      HomeCase{"NorthPoleWorld",
+                               {90, 0},
+                               0,
+                               {{"Antarctica, 80 S 30 E", 9451.6, -16370.6, true},
+                                {"the Sahara", 2048.1, -6699.2, true},
+                                {"the Indian Ocean", 11814.7, -3165.7, false},
+                                {"the Southern Ocean, 62 S 100 W", -16644.9, 2934.9, false}}},
+                      HomeCase{"NorthPoleRange3000",
+                               {90, 0},
+                               3000,
+                               {{"Greenland", -1072.1, -1277.7, true},
+                                {"the Arctic Ocean, 86 N 100 E", 438.0, 77.2, false}}},
+                      HomeCase{"NorthPoleRange300",
+                               {90, 0},
+                               300,
+                               {{"the Arctic Ocean, 88 N 0 E", 0.0, -222.4, false},
+                                {"the Arctic Ocean, 87.5 N 120 E", 240.7, 139.0, false}}},
+                      HomeCase{"South89_99World",
+                               {-89.99, 0},
+                               0,
+                               {{"Antarctica, 80 S 30 E", 556.0, 961.9, true},
+                                {"Siberia", 16974.7, -2986.6, true},
+                                {"northern Canada", -15675.4, -5700.3, true},
+                                {"the Pacific, 5 N 130 W", -8092.8, -6790.5, false},
+                                {"the Arctic Ocean, 86 N 150 E", 9806.8, -16937.0, false}}},
+                      HomeCase{"South89_99Range3000",
+                               {-89.99, 0},
+                               3000,
+                               {{"the polar plateau, 80 S 90 E", 1112.0, -1.1, true},
+                                {"the Ross Sea", -145.4, -1662.7, false},
+                                {"the Weddell Sea", -1572.4, 1872.9, false}}},
+                      HomeCase{"South89_99Range1500",
+                               {-89.99, 0},
+                               1500,
+                               {{"the polar plateau, 85 S 60 E", 481.5, 276.9, true},
+                                {"the Ross Ice Shelf, afloat", 40.7, -1167.9, false}}},
+                      HomeCase{"South89_99Range300",
+                               {-89.99, 0},
+                               300,
+                               {{"the polar plateau, 87.5 S 60 E", 240.7, 137.9, true},
+                                {"the polar plateau, 88 S 150 W", -111.2, -193.7, true}}},
+                      HomeCase{"DateLineWorld",
+                               {-17, 180},
+                               0,
+                               {{"central Australia", -4580.7, -1546.3, true},
+                                {"the Sahara, near the antipode", -14628.5, 10390.3, true},
+                                {"the Pacific, 10 N 150 W", 3408.8, 2875.8, false},
+                                {"the Atlantic, near the antipode", 13995.4, 7144.9, false}}},
+                      HomeCase{
+                          "DateLineRange1200",
+                          {-17, 180},
+                          1200,
+                          {{"Viti Levu", -211.7, -90.1, true},
+                           {"Savai'i, across the date line", 816.3, 363.3, true},
+                           {"the Coral Sea side, 22 S 176 E", -412.9, -560.6, false},
+                           {"the sea across the date line, 14 S 178 W", 215.9, 332.5, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EdgeCase {
@@ -355,7 +356,8 @@ TEST_P(Greyline, ShadesTheNightSideAndDrawsTheTerminator) {
     const MapGeometry geometry(request);
     const double moment = julianDay(GetParam());
     const GridPosition sun = subsolarPoint(moment);
-    const GridPosition night{-sun.latitude, sun.longitude > 0 ? sun.longitude - 180 : sun.longitude + 180};
+    const GridPosition night{-sun.latitude,
+                             sun.longitude > 0 ? sun.longitude - 180 : sun.longitude + 180};
 
     // Beside the sun's mark, and at the antipode, unless they lie past the rim's last pixels.
     const QPoint nearSun = geometry.toPicture(destination(sun, 8, 0)).toPoint();
@@ -376,8 +378,8 @@ TEST_P(Greyline, ShadesTheNightSideAndDrawsTheTerminator) {
         bool found = false;
         for (int dy = -1; dy <= 1 && !found; ++dy) {
             for (int dx = -1; dx <= 1 && !found; ++dx) {
-                found = isTerminator(shaded.pixel(static_cast<int>(at.x()) + dx,
-                                                  static_cast<int>(at.y()) + dy));
+                found = isTerminator(
+                    shaded.pixel(static_cast<int>(at.x()) + dx, static_cast<int>(at.y()) + dy));
             }
         }
         EXPECT_TRUE(found) << "bearing " << bearing;
@@ -413,11 +415,11 @@ TEST(BeamMap, EncodesEachFormatByItsExtension) {
 struct UnitCase {
     const char* name;
     DistanceUnit unit;
-    double rangeKm;          // 500 of the unit
+    double rangeKm;                   // 500 of the unit
     std::vector<double> ringRadiiPx;  // 100, 200, 300 and 400 of the unit out of 500 on 410 px
-    double notARingPx;       // where the kilometre map of the same range has its first ring
-    double scaleBarPx;       // 100 of the unit
-    const char* texts[3];    // a ring, the title's range and the scale bar, as the SVG has them
+    double notARingPx;     // where the kilometre map of the same range has its first ring
+    double scaleBarPx;     // 100 of the unit
+    const char* texts[3];  // a ring, the title's range and the scale bar, as the SVG has them
 };
 
 class MapUnits : public ::testing::TestWithParam<UnitCase> {};
@@ -440,7 +442,8 @@ TEST_P(MapUnits, RingsAndScaleFallAtRoundDistancesOfTheUnit) {
         int samples = 0;
         for (double degrees = 100; degrees < 260; degrees += 0.25, ++samples) {
             const double angle = degrees * RADIANS_PER_DEGREE;
-            const QPointF at = geometry.centre() + radius * QPointF(std::sin(angle), -std::cos(angle));
+            const QPointF at =
+                geometry.centre() + radius * QPointF(std::sin(angle), -std::cos(angle));
             const QColor pixel(image.pixel(static_cast<int>(std::floor(at.x())),
                                            static_cast<int>(std::floor(at.y()))));
             off += pixel != OCEAN_COLOUR ? 1 : 0;
@@ -481,15 +484,27 @@ INSTANTIATE_TEST_SUITE_P(
     Units, MapUnits,
     // 500 mi = 804.672 km: the kilometre map of that range has rings every 200 km, the first at
     // 200 / 804.672 * 410 = 101.9 px; 500 nmi = 926 km: every 200 km, at 88.6 px.
-    ::testing::Values(UnitCase{"StatuteMiles", DistanceUnit::StatuteMile, 804.672,
-                               {82, 164, 246, 328}, 101.9, 82,
+    ::testing::Values(UnitCase{"StatuteMiles",
+                               DistanceUnit::StatuteMile,
+                               804.672,
+                               {82, 164, 246, 328},
+                               101.9,
+                               82,
                                {">100 mi<", "out to 500 mi<", ">200 mi<"}},
-                      UnitCase{"NauticalMiles", DistanceUnit::NauticalMile, 926,
-                               {82, 164, 246, 328}, 88.6, 82,
+                      UnitCase{"NauticalMiles",
+                               DistanceUnit::NauticalMile,
+                               926,
+                               {82, 164, 246, 328},
+                               88.6,
+                               82,
                                {">100 nmi<", "out to 500 nmi<", ">300 nmi<"}},
                       // 500 km: rings every 100 km, the scale bar 100 km.
-                      UnitCase{"Kilometres", DistanceUnit::Kilometre, 500,
-                               {82, 164, 246, 328}, 123, 82,
+                      UnitCase{"Kilometres",
+                               DistanceUnit::Kilometre,
+                               500,
+                               {82, 164, 246, 328},
+                               123,
+                               82,
                                {">100 km<", "out to 500 km<", ">400 km<"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

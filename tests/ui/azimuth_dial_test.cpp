@@ -2,8 +2,8 @@
 #include <QtTest>
 #include <cmath>
 
-#include "ui/azimuth_dial.h"
 #include "core/needle.h"
+#include "ui/azimuth_dial.h"
 
 using velmoro::AzimuthDial;
 using velmoro::TwipPoint;
