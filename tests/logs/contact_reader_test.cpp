@@ -55,8 +55,10 @@ Seen seenOf(const Contact& contact) {
             contact.own.has_value() && contact.other.has_value()};
 }
 
-std::vector<Seen> adifContacts(const std::string& input) {
-    AdifContactReader reader(textSource(input));
+/// What a reader of either format hands out of `input`, each contact's spans checked on the way.
+template <typename Reader>
+std::vector<Seen> contactsOf(const std::string& input) {
+    Reader reader(textSource(input));
     std::vector<Seen> seen;
     while (reader.next()) {
         if (const Contact* contact = reader.contact()) {
@@ -67,16 +69,12 @@ std::vector<Seen> adifContacts(const std::string& input) {
     return seen;
 }
 
+std::vector<Seen> adifContacts(const std::string& input) {
+    return contactsOf<AdifContactReader>(input);
+}
+
 std::vector<Seen> ediContacts(const std::string& input) {
-    EdiContactReader reader(textSource(input));
-    std::vector<Seen> seen;
-    while (reader.next()) {
-        if (const Contact* contact = reader.contact()) {
-            expectSpansInInput(*contact, input);
-            seen.push_back(seenOf(*contact));
-        }
-    }
-    return seen;
+    return contactsOf<EdiContactReader>(input);
 }
 
 struct VariantCase {
