@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
     const double readSeconds = secondsSince(start);
 
     const auto checkStart = Clock::now();
-    const velmoro::check::ContestCheck check = velmoro::check::checkContest(std::move(logs));
+    const velmoro::check::ContestCheck check =
+        velmoro::check::checkContest(std::move(logs), velmoro::check::iaruRegion1Rules());
     const double checkSeconds = secondsSince(checkStart);
 
     const auto reportStart = Clock::now();

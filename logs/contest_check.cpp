@@ -488,6 +488,12 @@ std::string_view outcomeName(Outcome outcome) {
             return "unchecked";
         case Outcome::Unique:
             return "unique";
+        case Outcome::Duplicate:
+            return "duplicate";
+        case Outcome::OutsideContest:
+            return "outside the contest";
+        case Outcome::ProblemLine:
+            return "problem line";
     }
     return "unknown";
 }
@@ -503,6 +509,9 @@ long pointsFor(Outcome outcome, long iaruPoints) {
         case Outcome::WrongNumber:
         case Outcome::TimeMismatch:
         case Outcome::Unique:
+        case Outcome::Duplicate:
+        case Outcome::OutsideContest:
+        case Outcome::ProblemLine:
             return 0;
     }
     return 0;
@@ -582,8 +591,10 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
     return log;
 }
 
-ContestCheck checkContest(std::vector<ContestLog> logs, long windowMinutes) {
+ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules) {
     ContestCheck result;
+    result.rules = rules;
+    const long windowMinutes = rules.windowMinutes;
     // Band, call and file name decide the order, never the order the logs came in.
     std::vector<std::string> calls;
     for (const ContestLog& log : logs) {

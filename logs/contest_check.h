@@ -15,6 +15,8 @@
 #include <variant>
 #include <vector>
 
+#include "logs/contest_rules.h"
+
 namespace velmoro::check {
 
 /// A contact as the check needs it. Its texts are the log's fields without blanks around them,
@@ -94,22 +96,26 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
 /// copied wrong loses it (busted call, wrong number, wrong locator), and its report names the
 /// other side's mistakes in the reason only.
 enum class Outcome {
-    Confirmed,     ///< both logs hold it, and this side copied call, number and locator
-    NotInLog,      ///< the other station's log has no such contact
-    BustedCall,    ///< a station one or two characters off logged it, with the number copied
-    WrongLocator,  ///< the received WWL is not the other log's PWWLo
-    WrongNumber,   ///< the received serial is not the number the other side sent
-    TimeMismatch,  ///< the other log holds it only outside the time window
-    Unchecked,     ///< the other station sent no log
-    Unique,        ///< no log from that call and no other contact with it in any log
+    Confirmed,       ///< both logs hold it, and this side copied call, number and locator
+    NotInLog,        ///< the other station's log has no such contact
+    BustedCall,      ///< a station one or two characters off logged it, with the number copied
+    WrongLocator,    ///< the received WWL is not the other log's PWWLo
+    WrongNumber,     ///< the received serial is not the number the other side sent
+    TimeMismatch,    ///< the other log holds it only outside the time window
+    Unchecked,       ///< the other station sent no log
+    Unique,          ///< no log from that call and no other contact with it in any log
+    Duplicate,       ///< a repeat of a contact with that call on the band, marked or not
+    OutsideContest,  ///< made outside the contest's period
+    ProblemLine,     ///< no call, or a date or time that cannot be read
 };
 
-inline constexpr std::size_t OUTCOME_COUNT = 8;  ///< the members of Outcome
+inline constexpr std::size_t OUTCOME_COUNT = 11;  ///< the members of Outcome
 
-/// The outcomes in report order.
+/// The outcomes in report order (the reports' columns: new outcomes are added at the end).
 inline constexpr std::array<Outcome, OUTCOME_COUNT> ALL_OUTCOMES{
-    Outcome::Confirmed,   Outcome::NotInLog,     Outcome::BustedCall, Outcome::WrongLocator,
-    Outcome::WrongNumber, Outcome::TimeMismatch, Outcome::Unchecked,  Outcome::Unique};
+    Outcome::Confirmed,   Outcome::NotInLog,       Outcome::BustedCall, Outcome::WrongLocator,
+    Outcome::WrongNumber, Outcome::TimeMismatch,   Outcome::Unchecked,  Outcome::Unique,
+    Outcome::Duplicate,   Outcome::OutsideContest, Outcome::ProblemLine};
 
 /// The outcome's name as reports print it: "confirmed", "not in log", ...
 std::string_view outcomeName(Outcome outcome);
@@ -200,7 +206,10 @@ struct CheckedBestDx {
 struct StationCheck {
     ContestLog log;
     std::vector<ContactCheck> contacts;  ///< one per log.contacts entry, same order
+    std::string category;                ///< categoryOf(rules, PSect)
     long checkedPoints = 0;
+    long checkedMultipliers = 1;    ///< what the rules multiply by, from the contacts that score
+    std::int64_t checkedTotal = 0;  ///< checkedPoints x checkedMultipliers
     std::array<std::size_t, OUTCOME_COUNT> outcomeCounts{};  ///< indexed by Outcome
     CheckedBestDx bestDx;
 };
@@ -224,18 +233,25 @@ struct LeftOutLog {
     std::string usedFileName;
 };
 
+/// A log with no contact in the contest's period: from another contest, not checked.
+struct SetAsideLog {
+    std::string fileName;
+    std::string call;
+    std::string bandKey;
+};
+
 struct ContestCheck {
     std::vector<BandCheck> bands;  ///< lowest band first, unknown bands last by key
     std::vector<LeftOutLog> leftOut;
+    std::vector<SetAsideLog> setAside;
+    ContestRules rules;  ///< as applied: the period the logs show when the rules named none
 };
 
 inline constexpr long DEFAULT_WINDOW_MINUTES = 10;  ///< how far apart two logs' times may be
 
-/// Checks every log against every other of its band, within `windowMinutes` (0 or more) of each
-/// contact's time. Logs are grouped by band key, bands from the lowest; of two logs with one PCall
-/// (as written, case aside) for one band, the later by file name is checked and the other listed as
-/// left out.
-ContestCheck checkContest(std::vector<ContestLog> logs,
-                          long windowMinutes = DEFAULT_WINDOW_MINUTES);
+/// Checks every log against every other of its band by the rules. Logs are grouped by band key,
+/// bands from the lowest; of two logs with one PCall (as written, case aside) for one band, the
+/// later by file name is checked and the other listed as left out.
+ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules);
 
 }  // namespace velmoro::check

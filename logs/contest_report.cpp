@@ -164,14 +164,21 @@ void appendOwnMistakes(std::string& text, const Finding& finding, std::string_vi
     }
 }
 
+// The outcomes the ranking has counted from the start stand before best DX; later ones are
+// appended after the file, so that the columns people already read stay where they were.
+constexpr std::size_t FIRST_OUTCOMES = 8;
+
 /// The columns of a ranking, for the tab-separated file and the page alike.
 std::vector<std::string> rankingHeader() {
     std::vector<std::string> header{"section", "rank", "call", "claimed", "checked"};
-    for (const Outcome outcome : ALL_OUTCOMES) {
-        header.emplace_back(outcomeName(outcome));
+    for (std::size_t i = 0; i < FIRST_OUTCOMES; ++i) {
+        header.emplace_back(outcomeName(ALL_OUTCOMES[i]));
     }
     for (const char* column : {"best DX call", "best DX WWL", "best DX km", "file"}) {
         header.emplace_back(column);
+    }
+    for (std::size_t i = FIRST_OUTCOMES; i < OUTCOME_COUNT; ++i) {
+        header.emplace_back(outcomeName(ALL_OUTCOMES[i]));
     }
     return header;
 }
@@ -182,14 +189,17 @@ std::vector<std::string> rankingRow(const BandCheck& band, const RankedStation& 
         row.section, std::to_string(row.rank), station.log.call,
         station.log.claimedTotal ? std::to_string(*station.log.claimedTotal) : std::string(),
         std::to_string(station.checkedPoints)};
-    for (const Outcome outcome : ALL_OUTCOMES) {
-        cells.push_back(std::to_string(station.outcomeCounts[static_cast<std::size_t>(outcome)]));
+    for (std::size_t i = 0; i < FIRST_OUTCOMES; ++i) {
+        cells.push_back(std::to_string(station.outcomeCounts[i]));
     }
     const bool best = station.bestDx.hundredthsKm >= 0;
     cells.push_back(best ? station.bestDx.call : "");
     cells.push_back(best ? station.bestDx.wwl : "");
     cells.push_back(best ? hundredthsText(station.bestDx.hundredthsKm) : "");
     cells.push_back(station.log.fileName);
+    for (std::size_t i = FIRST_OUTCOMES; i < OUTCOME_COUNT; ++i) {
+        cells.push_back(std::to_string(station.outcomeCounts[i]));
+    }
     return cells;
 }
 
@@ -302,6 +312,15 @@ void appendReason(std::string& text, const Finding& finding) {
             append(text,
                    {"no log from ", finding.workedCall,
                     finding.outcome == Outcome::Unique ? ", and no other contact with it" : ""});
+            break;
+        case Outcome::Duplicate:
+            append(text, {"a repeat of a contact with ", finding.workedCall, " on this band"});
+            break;
+        case Outcome::OutsideContest:
+            text += "made outside the contest's period";
+            break;
+        case Outcome::ProblemLine:
+            text += finding.workedCall.empty() ? "no call" : "the date or time cannot be read";
             break;
     }
     if (finding.suffixesAside) {

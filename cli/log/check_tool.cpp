@@ -149,7 +149,9 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         return finishOutput(out, messages, EXIT_PROBLEM, EXIT_PROBLEM);
     }
 
-    const check::ContestCheck checked = check::checkContest(std::move(logs), options->minutes);
+    check::ContestRules rules = check::iaruRegion1Rules();
+    rules.windowMinutes = options->minutes;
+    const check::ContestCheck checked = check::checkContest(std::move(logs), rules);
     const std::string folder =
         options->out ? *options->out : *firstFolder + "/" + check::reportFolderName(contestName);
     std::size_t written = 0;

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             logs.push_back(std::move(*log));
         }
     }
-    const check::ContestCheck result = check::checkContest(std::move(logs), 10);
+    const check::ContestCheck result =
+        check::checkContest(std::move(logs), check::iaruRegion1Rules());
     for (const check::BandCheck& band : result.bands) {
         for (std::size_t i = 0; i < band.stations.size(); ++i) {
             const check::StationCheck& station = band.stations[i];

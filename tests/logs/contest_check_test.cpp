@@ -25,6 +25,12 @@ namespace {
 
 using velmoro::test_support::PrintTo;
 
+ContestRules windowOf(long minutes) {
+    ContestRules rules = iaruRegion1Rules();
+    rules.windowMinutes = minutes;
+    return rules;
+}
+
 // A small 144 MHz contest worked out by hand. The stations stand in one column of subsquares,
 // a whole number of degrees of latitude apart, so each distance is 111.2 km a degree along the
 // meridian: 1 degree 111.2 km, 112 points; 2 degrees 222.4 km, 223; 3 degrees 333.6 km, 334;
@@ -162,7 +168,7 @@ std::vector<ContestLog> readAll(const std::vector<TestLog>& logs) {
 }
 
 const ContestCheck& smallContestChecked() {
-    static const ContestCheck checked = checkContest(readAll(smallContest()));
+    static const ContestCheck checked = checkContest(readAll(smallContest()), iaruRegion1Rules());
     return checked;
 }
 
@@ -373,7 +379,7 @@ TEST(SmallContestTotals, SameResultWhateverOrderTheLogsComeIn) {
     std::vector<TestLog> reversed = smallContest();
     std::reverse(reversed.begin(), reversed.end());
     std::rotate(reversed.begin(), reversed.begin() + 2, reversed.end());
-    const ContestCheck again = checkContest(readAll(reversed));
+    const ContestCheck again = checkContest(readAll(reversed), iaruRegion1Rules());
     const ContestCheck& first = smallContestChecked();
     ASSERT_EQ(again.bands.size(), first.bands.size());
     ASSERT_EQ(again.bands[0].stations.size(), first.bands[0].stations.size());
@@ -389,7 +395,7 @@ TEST(SmallContestTotals, SameResultWhateverOrderTheLogsComeIn) {
 TEST(SmallContestTotals, TheEarlierLogOfTwoIsUsedWhenItsNameSortsLater) {
     std::vector<TestLog> logs = smallContest();
     std::swap(logs[3].file, logs[4].file);  // the log holding the 1520 contact is now "-b"
-    const ContestCheck check = checkContest(readAll(logs));
+    const ContestCheck check = checkContest(readAll(logs), iaruRegion1Rules());
     const StationCheck* station = stationOf(check, "ok1ccc.edi");
     ASSERT_NE(station, nullptr);
     EXPECT_EQ(station->contacts[3].outcome, Outcome::Confirmed);
@@ -416,7 +422,7 @@ TEST(Window, CountsMinutesAcrossMidnightAndHonoursItsWidth) {
          {"260705;0003;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;",
           "260705;0045;OK1AAA;1;59;002;59;002;;JO50LL;112;;;;"}},
     };
-    const ContestCheck tight = checkContest(readAll(logs), 5);
+    const ContestCheck tight = checkContest(readAll(logs), windowOf(5));
     ASSERT_EQ(tight.bands.size(), 1u);
     EXPECT_EQ(tight.bands[0].bandKey, "432 MHz");
     const auto& a = tight.bands[0].stations[0];
@@ -425,7 +431,7 @@ TEST(Window, CountsMinutesAcrossMidnightAndHonoursItsWidth) {
     EXPECT_EQ(a.contacts[1].outcome, Outcome::TimeMismatch);
     EXPECT_EQ(a.contacts[1].minutesApart, 15);
     EXPECT_EQ(findingOf(tight.bands[0], 0, 1).windowMinutes, 5);
-    const ContestCheck wide = checkContest(readAll(logs), 15);
+    const ContestCheck wide = checkContest(readAll(logs), windowOf(15));
     EXPECT_EQ(wide.bands[0].stations[0].contacts[1].outcome, Outcome::Confirmed);
 }
 
@@ -446,7 +452,7 @@ TEST(Window, ATimeThatCannotBeReadIsNeverConfirmed) {
          "",
          {"260228;1400;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;"}},
     };
-    const ContestCheck check = checkContest(readAll(logs));
+    const ContestCheck check = checkContest(readAll(logs), iaruRegion1Rules());
     const ContactCheck& a = check.bands[0].stations[0].contacts[0];
     EXPECT_EQ(a.outcome, Outcome::TimeMismatch);
     EXPECT_EQ(a.otherLine, 10u);
@@ -474,7 +480,7 @@ TEST(Findings, NameALogWithoutLocatorAndUnreadableLines) {
          {"260704;1400;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;"}},
         {"c.edi", "OK1CCC", "JO52LL", "", "144", "", {"not a contact", "nor this"}},
     };
-    const ContestCheck check = checkContest(readAll(logs));
+    const ContestCheck check = checkContest(readAll(logs), iaruRegion1Rules());
     const BandCheck& band = check.bands[0];
     const Finding wrongNumber = findingOf(band, 0, 0);
     EXPECT_EQ(wrongNumber.outcome, Outcome::WrongNumber);
@@ -549,7 +555,7 @@ TEST(CheckContest, OrdersBandsByFrequency) {
         logs.push_back(std::get<ContestLog>(readContestLog(
             "a.edi", std::string("[REG1TEST;1]\nPCall=OK1AAA\nPBand=") + band + "\n")));
     }
-    const ContestCheck check = checkContest(std::move(logs));
+    const ContestCheck check = checkContest(std::move(logs), iaruRegion1Rules());
     std::vector<std::string> keys;
     for (const BandCheck& band : check.bands) {
         keys.push_back(band.bandKey);

@@ -32,7 +32,7 @@ ContestCheck reportContest() {
     logs.push_back(logOf("z.edi", {"[REG1TEST;1]", "PCall=OK1ZZZ", "PWWLo=JO50LL",
                                    "PSect=multi <script>alert('&')</script>", "PBand=432",
                                    "CQSOP=0", "[QSORecords;0]"}));
-    return checkContest(std::move(logs));
+    return checkContest(std::move(logs), iaruRegion1Rules());
 }
 
 struct WordingCase {
@@ -165,15 +165,16 @@ TEST(StationReport, ListsEveryContactWithItsOutcomeAndEscapesTabs) {
 
 TEST(BandRanking, RanksBySectionThenCheckedPointsWithTiesSharingARank) {
     const ContestCheck check = reportContest();
-    EXPECT_EQ(
-        bandRanking(check.bands[0]),
-        "section\trank\tcall\tclaimed\tchecked\tconfirmed\tnot in log\tbusted call\t"
-        "wrong locator\twrong number\ttime mismatch\tunchecked\tunique\tbest DX call\t"
-        "best DX WWL\tbest DX km\tfile\n"
-        "MULTI <SCRIPT>ALERT('&')</SCRIPT>\t1\tOK1ZZZ\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t\t"
-        "z.edi\n"
-        "SINGLE\t1\tDL1EEE\t445\t445\t1\t0\t0\t0\t0\t0\t0\t0\tOK1AAA\tJO50LL\t444.80\ty.edi\n"
-        "SINGLE\t1\tOK1AAA\t446\t445\t1\t0\t0\t0\t0\t0\t0\t1\tDL1EEE\tJO54LL\t444.80\tx.edi\n");
+    EXPECT_EQ(bandRanking(check.bands[0]),
+              "section\trank\tcall\tclaimed\tchecked\tconfirmed\tnot in log\tbusted call\t"
+              "wrong locator\twrong number\ttime mismatch\tunchecked\tunique\tbest DX call\t"
+              "best DX WWL\tbest DX km\tfile\tduplicate\toutside the contest\tproblem line\n"
+              "MULTI <SCRIPT>ALERT('&')</SCRIPT>\t1\tOK1ZZZ\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t\t\t\t"
+              "z.edi\t0\t0\t0\n"
+              "SINGLE\t1\tDL1EEE\t445\t445\t1\t0\t0\t0\t0\t0\t0\t0\tOK1AAA\tJO50LL\t444.80\ty."
+              "edi\t0\t0\t0\n"
+              "SINGLE\t1\tOK1AAA\t446\t445\t1\t0\t0\t0\t0\t0\t0\t1\tDL1EEE\tJO54LL\t444.80\tx."
+              "edi\t0\t0\t0\n");
 }
 
 std::size_t occurrences(const std::string& text, std::string_view part) {
@@ -212,7 +213,7 @@ TEST(ReportFiles, NamesEveryReportOnceInTheOrderWritten) {
         logs.push_back(logOf(
             "a.edi", {"[REG1TEST;1]", std::string("PCall=") + call, std::string("PBand=") + band}));
     }
-    const ContestCheck check = checkContest(std::move(logs));
+    const ContestCheck check = checkContest(std::move(logs), iaruRegion1Rules());
     std::vector<std::string> names;
     for (const ReportFile& file : reportFiles(check)) {
         names.push_back(file.name);
