@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "logs/log_text.h"
@@ -45,8 +46,8 @@ RulesFileProblem problemAt(const toml::source_region& where, std::string what) {
 /// The key of the table named neither in `known` nor in `elsewhere` that comes first in the
 /// file, named as unknown; a key of `elsewhere` is named as one that does not go there.
 Problem strayKey(const toml::table& table, std::string_view tableName,
-                 std::initializer_list<std::string_view> known,
-                 std::initializer_list<std::string_view> elsewhere = {},
+                 std::span<const std::string_view> known,
+                 std::span<const std::string_view> elsewhere = {},
                  std::string_view elsewhereReason = {}) {
     Problem first;
     for (auto&& [key, node] : table) {
@@ -66,6 +67,11 @@ Problem strayKey(const toml::table& table, std::string_view tableName,
         }
     }
     return first;
+}
+
+Problem strayKey(const toml::table& table, std::string_view tableName,
+                 std::initializer_list<std::string_view> known) {
+    return strayKey(table, tableName, std::span(known.begin(), known.size()));
 }
 
 Problem readWhole(const toml::node& node, std::string_view name, long least, long most, long& out) {
@@ -281,16 +287,21 @@ Problem readPoints(const toml::table& table, PointsRule& points) {
     if (auto problem = readText(*kindNode, "kind", kind, true)) {
         return problem;
     }
+    static constexpr std::string_view KM_KEYS[] = {"kind"};
+    static constexpr std::string_view CLASSES_KEYS[] = {"kind", "classes"};
+    static constexpr std::string_view RINGS_KEYS[] = {"kind", "base", "per_ring"};
+    static constexpr std::string_view FIXED_KEYS[] = {"kind", "base"};
+    static constexpr std::string_view KIND_ONLY_KEYS[] = {"classes", "base", "per_ring"};
     struct KindKeys {
         std::string_view name;
         PointsRule::Kind kind;
-        std::initializer_list<std::string_view> keys;
+        std::span<const std::string_view> keys;
     };
-    static const KindKeys KIND_KEYS[] = {
-        {"km", PointsRule::Kind::KmCommenced, {"kind"}},
-        {"classes", PointsRule::Kind::DistanceClasses, {"kind", "classes"}},
-        {"rings", PointsRule::Kind::LargeSquareRings, {"kind", "base", "per_ring"}},
-        {"fixed", PointsRule::Kind::Fixed, {"kind", "base"}},
+    static constexpr KindKeys KIND_KEYS[] = {
+        {"km", PointsRule::Kind::KmCommenced, KM_KEYS},
+        {"classes", PointsRule::Kind::DistanceClasses, CLASSES_KEYS},
+        {"rings", PointsRule::Kind::LargeSquareRings, RINGS_KEYS},
+        {"fixed", PointsRule::Kind::Fixed, FIXED_KEYS},
     };
     const auto* found = std::find_if(std::begin(KIND_KEYS), std::end(KIND_KEYS),
                                      [&](const KindKeys& entry) { return entry.name == kind; });
@@ -300,7 +311,7 @@ Problem readPoints(const toml::table& table, PointsRule& points) {
     }
     points = PointsRule{};
     points.kind = found->kind;
-    if (auto problem = strayKey(table, " in [points]", found->keys, {"classes", "base", "per_ring"},
+    if (auto problem = strayKey(table, " in [points]", found->keys, KIND_ONLY_KEYS,
                                 "does not go with kind = \"" + kind + "\"")) {
         return problem;
     }
