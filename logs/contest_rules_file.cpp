@@ -404,6 +404,108 @@ Problem readCosts(const toml::table& table, OutcomeCosts& costs) {
     return std::nullopt;
 }
 
+/// The first letter beyond ASCII where TOML takes none: outside quoted texts and comments, or
+/// first after a backslash in a multi-line text. toml++ 3.3 reaches undefined behaviour on some
+/// such letters (U+00A1 to U+0499 among them) when it asks whether they are blanks, so they are
+/// named here before it reads the file. Letters in quoted texts and comments pass.
+Problem letterToml3Mishandles(std::string_view text) {
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    long line = 1;
+    std::size_t lineStart = 0;
+    std::size_t i = text.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
+    const auto at = [&](std::size_t position, std::string what) -> Problem {
+        long column = 1;
+        for (std::size_t j = lineStart; j < position; ++j) {
+            column += (static_cast<unsigned char>(text[j]) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        return RulesFileProblem{line, column, std::move(what)};
+    };
+    const auto beyondAscii = [&](std::size_t position) {
+        return position < text.size() && static_cast<unsigned char>(text[position]) >= 0x80;
+    };
+    const auto newLine = [&](std::size_t position) {
+        ++line;
+        lineStart = position + 1;
+    };
+    bool unterminated = false;
+    /// Skips a quoted text opened at i by `quote` (one or three of them); i ends past it.
+    const auto skipQuoted = [&](std::string_view quote, bool escapes) -> Problem {
+        const bool multiLine = quote.size() == 3;
+        i += quote.size();
+        while (i < text.size()) {
+            const char c = text[i];
+            if (text.substr(i).starts_with(quote)) {
+                i += quote.size();
+                // A multi-line text may end in one or two quotes of its own.
+                for (int extra = 0;
+                     multiLine && extra < 2 && i < text.size() && text[i] == quote[0]; ++extra) {
+                    ++i;
+                }
+                return std::nullopt;
+            }
+            if (c == '\n') {
+                if (!multiLine) {
+                    unterminated = true;  // toml++ names it, and reads nothing after it
+                    return std::nullopt;
+                }
+                newLine(i);
+            } else if (c == '\\' && escapes) {
+                ++i;
+                if (multiLine && beyondAscii(i)) {
+                    return at(i, "a letter beyond ASCII right after a backslash");
+                }
+                if (multiLine && i < text.size() &&
+                    (text[i] == ' ' || text[i] == '\t' || text[i] == '\r' || text[i] == '\n')) {
+                    // A backslash at a line's end joins the next line without its blanks.
+                    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' ||
+                                               text[i] == '\r' || text[i] == '\n')) {
+                        if (text[i] == '\n') {
+                            newLine(i);
+                        }
+                        ++i;
+                    }
+                    if (beyondAscii(i)) {
+                        return at(i,
+                                  "a letter beyond ASCII first after a line-ending backslash; "
+                                  "end the line before it without the backslash");
+                    }
+                    continue;
+                }
+                if (i < text.size() && text[i] == '\n') {
+                    continue;
+                }
+            }
+            ++i;
+        }
+        return std::nullopt;
+    };
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c == '#') {
+            while (i < text.size() && text[i] != '\n') {
+                ++i;
+            }
+            continue;
+        }
+        if (c == '\n') {
+            newLine(i);
+        } else if (c == '"' || c == '\'') {
+            const std::string_view quote =
+                text.substr(i, 3) == std::string(3, c) ? text.substr(i, 3) : text.substr(i, 1);
+            if (auto problem = skipQuoted(quote, c == '"'); problem || unterminated) {
+                return problem;
+            }
+            continue;
+        } else if (beyondAscii(i)) {
+            return at(i,
+                      "a letter beyond ASCII outside quotes: only quoted texts and comments "
+                      "may hold one");
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
 Problem readDocument(const toml::table& document, ContestRules& rules) {
     if (auto problem = strayKey(document, "",
                                 {"name", "window_minutes", "other_category", "period", "band",
@@ -499,6 +601,9 @@ Problem readDocument(const toml::table& document, ContestRules& rules) {
 }  // namespace
 
 std::variant<ContestRules, RulesFileProblem> readContestRules(std::string_view text) {
+    if (auto problem = letterToml3Mishandles(text)) {
+        return *problem;
+    }
     toml::parse_result parsed = toml::parse(text);
     if (!parsed) {
         const toml::parse_error& error = parsed.error();

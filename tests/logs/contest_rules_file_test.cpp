@@ -124,6 +124,17 @@ TEST(ReadContestRules, ReadsEachPointsKind) {
     EXPECT_EQ(classes.points.classes[1].points, 4);
 }
 
+TEST(ReadContestRules, LettersBeyondAsciiInQuotesAndComments) {
+    const ContestRules rules = readGood(
+        "# Z\xC3\xA1vod\nname = \"Provozn\xC3\xAD aktiv\" # \xC3\xBF.\n"
+        "other_category = '\xC3\xBF'\n"
+        "[[category]]\nname = \"\"\"a \\\n  b\xC3\xA9\"\"\"\"\npatterns = [\"S\xC3\xA9\"]\n");
+    EXPECT_EQ(rules.name, "Provozn\xC3\xAD aktiv");
+    EXPECT_EQ(rules.otherCategory, "\xC3\xBF");
+    ASSERT_EQ(rules.categories.size(), 1U);
+    EXPECT_EQ(rules.categories[0].name, "a b\xC3\xA9\"");
+}
+
 TEST(ReadContestRules, ListedCategoriesReplaceTheIaruOnes) {
     const ContestRules rules = readGood("category = []\n");
     EXPECT_TRUE(rules.categories.empty());
@@ -229,6 +240,13 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemCase{"PenaltyTooLarge", "[costs]\nnot_in_log_penalty = 11\n", 2, 22,
                     "'not_in_log_penalty' takes a whole number, 0 to 10"},
         ProblemCase{"CostsNotATable", "costs = 1\n", 1, 9, "'costs' takes a table, headed [costs]"},
+        // toml++ 3.3 asks whether such a letter is a blank and reaches undefined behaviour.
+        ProblemCase{"LetterOutsideQuotes", "name = \"Z\xC3\xA1vod\"\n\xC3\xBF.\n", 2, 1,
+                    "a letter beyond ASCII outside quotes: only quoted texts and comments may hold "
+                    "one"},
+        ProblemCase{"LetterAfterAValue", "window_minutes = 10\xC3\xA9 # \xC3\xA9\n", 1, 20, ""},
+        ProblemCase{"LetterFirstAfterALineEndingBackslash",
+                    "name = \"\"\"Z\xC3\xA1vod \\\n  \xC3\xA9t\xC3\xA9\"\"\"\n", 2, 3, ""},
         ProblemCase{"OtherCategoryEmpty", "other_category = \"\"\n", 1, 18,
                     "'other_category' is empty"}),
     [](const auto& info) { return std::string(info.param.name); });
