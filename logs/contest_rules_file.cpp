@@ -479,27 +479,59 @@ Problem letterToml3Mishandles(std::string_view text) {
         }
         return std::nullopt;
     };
+    // toml++ reads a bare value up to a blank, a line end or one of ,]}#, asking of each letter
+    // whether it ends the value; a quote opens a text only at the start of a key or value. After
+    // a blank, a line end or one of ,]} a token starts; [ { = and . keep that, and inside a token
+    // they are part of it. A quote right after = [ { or . inside a token may open a quoted key
+    // (a."b") or belong to a bare value (a='b'): letters up to the value's end are named, and the
+    // text is then skipped as quoted.
+    constexpr std::string_view ENDS_A_VALUE = " \t\r\n,]}#";
+    constexpr std::string_view KEEPS_A_START = "[{=.";
+    bool tokenStart = true;
     while (i < text.size()) {
         const char c = text[i];
         if (c == '#') {
             while (i < text.size() && text[i] != '\n') {
                 ++i;
             }
+            tokenStart = true;
             continue;
+        }
+        if (c == '"' || c == '\'') {
+            const bool opensText =
+                tokenStart || (i > 0 && KEEPS_A_START.find(text[i - 1]) != std::string_view::npos);
+            if (!tokenStart) {
+                for (std::size_t j = i;
+                     j < text.size() && ENDS_A_VALUE.find(text[j]) == std::string_view::npos; ++j) {
+                    if (beyondAscii(j)) {
+                        return at(j,
+                                  "a letter beyond ASCII outside quotes: only quoted texts and "
+                                  "comments may hold one (a quoted text after = needs a blank "
+                                  "before it)");
+                    }
+                }
+            }
+            if (opensText) {
+                const std::string_view quote =
+                    text.substr(i, 3) == std::string(3, c) ? text.substr(i, 3) : text.substr(i, 1);
+                if (auto problem = skipQuoted(quote, c == '"'); problem || unterminated) {
+                    return problem;
+                }
+                tokenStart = false;
+                continue;
+            }
         }
         if (c == '\n') {
             newLine(i);
-        } else if (c == '"' || c == '\'') {
-            const std::string_view quote =
-                text.substr(i, 3) == std::string(3, c) ? text.substr(i, 3) : text.substr(i, 1);
-            if (auto problem = skipQuoted(quote, c == '"'); problem || unterminated) {
-                return problem;
-            }
-            continue;
         } else if (beyondAscii(i)) {
             return at(i,
                       "a letter beyond ASCII outside quotes: only quoted texts and comments "
                       "may hold one");
+        }
+        if (ENDS_A_VALUE.find(c) != std::string_view::npos) {
+            tokenStart = true;
+        } else if (KEEPS_A_START.find(c) == std::string_view::npos) {
+            tokenStart = false;
         }
         ++i;
     }

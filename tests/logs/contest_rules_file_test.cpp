@@ -245,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "a letter beyond ASCII outside quotes: only quoted texts and comments may hold "
                     "one"},
         ProblemCase{"LetterAfterAValue", "window_minutes = 10\xC3\xA9 # \xC3\xA9\n", 1, 20, ""},
+        ProblemCase{"QuoteInsideABareValue", "start = 14:00Z\"\xCB\x92\"\n", 1, 16, ""},
+        ProblemCase{"QuoteInABareValueAfterEquals", "name = a='\xC3\xA9'\n", 1, 11, ""},
+        ProblemCase{"QuotedKeyAfterADot", "a.\"#\" = \xC3\xA9\n", 1, 9, ""},
         ProblemCase{"LetterFirstAfterALineEndingBackslash",
                     "name = \"\"\"Z\xC3\xA1vod \\\n  \xC3\xA9t\xC3\xA9\"\"\"\n", 2, 3, ""},
         ProblemCase{"OtherCategoryEmpty", "other_category = \"\"\n", 1, 18,
