@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     for (const check::RulesBand& band : rules.bands) {
-        if (band.spellings.empty() || band.multiplier < 1 || check::bandOf(rules, band.key) != &band) {
+        if (band.spellings.empty() || band.multiplier < 1 ||
+            check::bandOf(rules, band.key) != &band) {
             std::abort();
         }
     }
