@@ -286,7 +286,7 @@ void assignRoles(BandWork& work) {
         }
         // The index orders by call, then time, then line: the first of each call counts.
         std::uint32_t lastCall = NO_CALL;
-        std::size_t firstLine = 0;
+        std::uint32_t firstLine = 0;  // lines past 2^32 are beyond any file the check reads
         for (const BandIndex::ContactRef& ref : band.byCall[s]) {
             if (roles[ref.contact] != Role::Counted) {
                 continue;
@@ -296,7 +296,7 @@ void assignRoles(BandWork& work) {
                 checks[ref.contact].repeatOf = firstLine;
             } else {
                 lastCall = ref.call;
-                firstLine = contacts[ref.contact].line;
+                firstLine = static_cast<std::uint32_t>(contacts[ref.contact].line);
             }
         }
     }
@@ -346,11 +346,14 @@ void linkInWindow(BandWork& work) {
     }
 }
 
-/// A contact no line in the window confirms may stand in the other log on a line whose time
-/// cannot be read: that line names the call, and its numbers tell it is this contact. The
-/// other side's unreadable time never costs this side.
-void linkUnreadableTimes(BandWork& work) {
+/// A contact no line in the window confirms may stand in the other log on a problem line: one
+/// whose time cannot be read names the call, and its numbers tell it is this contact; one with
+/// no call is this contact when it was made in the window with both serial numbers agreeing.
+/// The other side's problem line never costs this side.
+void linkProblemLines(BandWork& work) {
     const BandIndex& band = work.band;
+    const auto noCall = band.numbers.find(std::string_view());
+    const long window = work.rules.windowMinutes;
     for (std::size_t s = 0; s < band.stations.size(); ++s) {
         for (std::uint32_t c = 0; c < work.checks[s].size(); ++c) {
             const std::size_t other = work.workedStation(s, c);
@@ -380,6 +383,27 @@ void linkUnreadableTimes(BandWork& work) {
             if (best) {
                 work.link(s, c, other, *best);
                 work.checks[s][c].otherTimeUnreadable = true;
+                continue;
+            }
+            if (noCall == band.numbers.end()) {
+                continue;
+            }
+            std::optional<std::pair<long, std::uint32_t>> nearest;
+            for (const BandIndex::ContactRef& ref :
+                 BandIndex::withCall(band.byCall[other], noCall->second, *mine.minutes - window,
+                                     *mine.minutes + window)) {
+                const LoggedContact& theirs = work.contactAt(other, ref.contact);
+                const std::pair key{std::abs(*mine.minutes - ref.minute), ref.contact};
+                if (!work.linked[other][ref.contact] &&
+                    sameNumber(mine.receivedNumber(), theirs.sentNumber()) &&
+                    sameNumber(theirs.receivedNumber(), mine.sentNumber()) &&
+                    (!nearest || key < *nearest)) {
+                    nearest = key;
+                }
+            }
+            if (nearest) {
+                work.link(s, c, other, nearest->second);
+                work.checks[s][c].otherCallMissing = true;
             }
         }
     }
@@ -777,6 +801,7 @@ Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contac
     finding.ownCall = check.ownCall;
     finding.repeatOf = check.repeatOf;
     finding.otherTimeUnreadable = check.otherTimeUnreadable;
+    finding.otherCallMissing = check.otherCallMissing;
     if (check.otherStation == NO_STATION) {
         return finding;
     }
@@ -964,7 +989,7 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
         BandWork work{index, result.rules, holders, callsWithLogs, {}, {}, {}};
         assignRoles(work);
         linkInWindow(work);
-        linkUnreadableTimes(work);
+        linkProblemLines(work);
         linkBustedCalls(work);
         judgeContacts(work);
         for (std::size_t s = 0; s < band.stations.size(); ++s) {

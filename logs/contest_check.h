@@ -99,7 +99,7 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
 /// copied wrong loses it (busted call, wrong number, wrong locator), and its report names the
 /// other side's mistakes in the reason only. A line of one log confirms at most one contact of
 /// another, and a line one side could not write right (a problem line) never costs the other.
-enum class Outcome {
+enum class Outcome : std::uint8_t {
     Confirmed,       ///< both logs hold it, and this side copied call, number and locator
     NotInLog,        ///< the other station's log has no such contact
     BustedCall,      ///< no log holds the call; a station a character or two off logged it
@@ -135,6 +135,11 @@ inline constexpr std::size_t NO_STATION = static_cast<std::size_t>(-1);  ///< no
 /// and which copies were wrong. findingOf reads the texts those facts name from the logs.
 struct ContactCheck {
     Outcome outcome = Outcome::Unchecked;
+    // Beside the outcome, where they take no room of their own: a contest holds many contacts.
+    bool otherTimeUnreadable = false;  ///< matched on call and numbers: its time cannot be read
+    bool otherCallMissing = false;     ///< matched on time and numbers: the line has no call
+    bool ownCall = false;              ///< a problem line: the call is this station's own
+    std::uint32_t repeatOf = 0;        ///< a duplicate: the line of the contact it repeats
     std::size_t otherStation = NO_STATION;   ///< index in the band's stations of the matching log
     std::size_t otherContact = 0;            ///< index of the matching contact in that log
     std::size_t otherLine = 0;               ///< the matching contact's line there, 0 for none
@@ -150,9 +155,6 @@ struct ContactCheck {
     bool loggedOtherwise = false;  ///< the other log holds this station's call written otherwise
     bool bustedThere = false;      ///< ... a call a character or two off: a busted call there
     bool suffixesAside = false;    ///< the worked call's log has its PCall with another suffix
-    bool otherTimeUnreadable = false;  ///< matched on call and numbers: its time cannot be read
-    bool ownCall = false;              ///< a problem line: the call is this station's own
-    std::size_t repeatOf = 0;          ///< a duplicate: the line of the contact it repeats
 
     bool operator==(const ContactCheck&) const = default;
 };
@@ -210,6 +212,7 @@ struct Finding {
     bool ownCall = false;              ///< the call worked is this station's own
     std::size_t repeatOf = 0;          ///< the line of the contact this one repeats
     bool otherTimeUnreadable = false;  ///< the other log's line has a time that cannot be read
+    bool otherCallMissing = false;     ///< the other log's line has no call
 };
 
 /// The longest contact that still scores after the check.

@@ -147,6 +147,21 @@ void append(std::string& text, std::initializer_list<std::string_view> parts) {
     }
 }
 
+/// Why the other log's PWWLo could not judge this side's copy, when it could not.
+void appendLocatorUnchecked(std::string& text, const Finding& finding, std::string_view otherCall) {
+    if (finding.locatorUnchecked) {
+        if (finding.otherLocator.empty()) {
+            addNote(text, {otherCall, "'s log names no PWWLo: locator not checked"});
+        } else if (!finding.otherSecondLocator.empty()) {
+            addNote(text, {otherCall, "'s log names two locators, ", finding.otherLocator, " and ",
+                           finding.otherSecondLocator, ": locator not checked"});
+        } else {
+            addNote(text, {otherCall, "'s log names PWWLo ", finding.otherLocator,
+                           ", which is no locator: locator not checked"});
+        }
+    }
+}
+
 /// This side's copy against the other log: its wrong locator, its wrong number, or nothing.
 void appendOwnMistakes(std::string& text, const Finding& finding, std::string_view otherCall) {
     if (finding.locator) {
@@ -160,17 +175,7 @@ void appendOwnMistakes(std::string& text, const Finding& finding, std::string_vi
         append(text, {"received ", finding.number->copied, ", ", otherCall, " sent ",
                       finding.number->sent});
     }
-    if (finding.locatorUnchecked) {
-        if (finding.otherLocator.empty()) {
-            addNote(text, {otherCall, "'s log names no PWWLo: locator not checked"});
-        } else if (!finding.otherSecondLocator.empty()) {
-            addNote(text, {otherCall, "'s log names two locators, ", finding.otherLocator, " and ",
-                           finding.otherSecondLocator, ": locator not checked"});
-        } else {
-            addNote(text, {otherCall, "'s log names PWWLo ", finding.otherLocator,
-                           ", which is no locator: locator not checked"});
-        }
-    }
+    appendLocatorUnchecked(text, finding, otherCall);
 }
 
 /// A moment the check counts in minutes since 2000-01-01 as "2026-07-04 14:00".
@@ -292,6 +297,7 @@ void appendReason(std::string& text, const Finding& finding) {
                 finding.bustedThere || finding.theirNumber || finding.theirLocator;
             if (finding.outcome == Outcome::Confirmed) {
                 text += theyErred ? "this station copied right" : "both logs agree";
+                appendLocatorUnchecked(text, finding, otherCall);
             } else {
                 appendOwnMistakes(text, finding, otherCall);
             }
@@ -311,6 +317,10 @@ void appendReason(std::string& text, const Finding& finding) {
                 addNote(text, {otherCall, "'s line ", std::to_string(finding.otherLine),
                                " has a date or time that cannot be read (", finding.otherDate, " ",
                                finding.otherTime, "): matched on the call and serial numbers"});
+            }
+            if (finding.otherCallMissing) {
+                addNote(text, {otherCall, "'s line ", std::to_string(finding.otherLine),
+                               " has no call: matched on the time and serial numbers"});
             }
             break;
         }
