@@ -149,7 +149,7 @@ struct ContactCheck {
     std::size_t charactersOff = 0;     ///< how far a busted call is from the right one
     bool numberWrong = false;          ///< this side copied another serial than the other sent
     bool locatorWrong = false;         ///< this side copied another WWL than the other's PWWLo
-    bool locatorUnchecked = false;     ///< the matching log names no PWWLo, a bad or two
+    bool locatorUnchecked = false;     ///< the matching log's PWWLo: none, no locator or two
     bool theirNumberWrong = false;     ///< the other side copied another serial than this sent
     bool theirLocatorWrong = false;    ///< the other side copied another WWL than this PWWLo
     bool loggedOtherwise = false;  ///< the other log holds this station's call written otherwise
@@ -200,7 +200,7 @@ struct Finding {
     std::optional<Copy> number;        ///< this side's wrong serial against the one sent
     std::optional<Copy> theirNumber;   ///< the other side's wrong serial against this one sent
     std::optional<Copy> theirLocator;  ///< the other side's wrong WWL against this PWWLo
-    bool locatorUnchecked = false;     ///< the other log names no PWWLo, a bad or two
+    bool locatorUnchecked = false;     ///< the other log's PWWLo: none, no locator or two
     std::string_view otherLocator;     ///< ... the other log's PWWLo then, and a second one
     std::string_view otherSecondLocator;
     bool duplicate = false;  ///< marked 'D' by this log
