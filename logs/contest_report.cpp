@@ -90,8 +90,13 @@ std::vector<RankedStation> ranked(const BandCheck& band) {
     return rows;
 }
 
-std::string htmlEscaped(std::string_view text) {
-    std::string out;
+/// Appends the text with the characters that mean something in HTML escaped.
+void appendHtml(std::string& out, std::string_view text) {
+    // Most texts hold none of them: one append then, not one per byte.
+    if (text.find_first_of("&<>\"'") == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (const char c : text) {
         switch (c) {
             case '&':
@@ -113,7 +118,6 @@ std::string htmlEscaped(std::string_view text) {
                 out += c;
         }
     }
-    return out;
 }
 
 /// A band's part of a file name: its key without blanks ("144MHz", "1,3GHz").
@@ -252,7 +256,10 @@ constexpr std::string_view PAGE_STYLE =
     "th[aria-sort=ascending]::after{content:\" \\25B2\"}"
     "th[aria-sort=descending]::after{content:\" \\25BC\"}"
     "td.n{text-align:right;white-space:nowrap}td.z{color:#bbb}td.c{white-space:nowrap}"
-    "tr.lost td.o{color:#a00}tr.kept td.o{color:#060}"
+    // A station page has hundreds of rows: its columns are styled by position, not per cell.
+    "table.contacts td:nth-child(-n+11){white-space:nowrap}"
+    "table.contacts td:nth-child(1),table.contacts td:nth-child(n+8):nth-child(-n+10)"
+    "{text-align:right}tr.lost td:nth-child(11){color:#a00}tr.kept td:nth-child(11){color:#060}"
     ".other{color:#555;font-size:.9em}dl{display:grid;grid-template-columns:max-content auto;"
     "gap:2px 12px}dt{font-weight:bold}dd{margin:0}</style>\n";
 
@@ -356,10 +363,6 @@ std::string reductionText(const std::optional<std::int64_t>& claimed, std::int64
 
 std::string claimedText(const std::optional<std::int64_t>& claimed) {
     return claimed ? std::to_string(*claimed) : std::string();
-}
-
-void appendHtml(std::string& out, std::string_view text) {
-    out += htmlEscaped(text);
 }
 
 /// A number cell, greyed when 0 so that the counts that matter stand out.
@@ -803,7 +806,9 @@ std::string stationPage(const ContestCheck& check, std::size_t bandIndex, std::s
     const StationCheck& station = band.stations[stationIndex];
     const ContestLog& log = station.log;
     const std::string title = shownTitle(context);
+    constexpr std::size_t BYTES_PER_ROW = 320;  // about what a contact's row takes
     std::string out;
+    out.reserve(PAGE_STYLE.size() + SORT_SCRIPT.size() + BYTES_PER_ROW * (log.contacts.size() + 8));
     appendPageStart(out, log.call + ", " + band.bandKey + " – " + title);
     out += "<p><a href=\"ranking.html\">Back to the ranking</a></p>\n<h1>";
     appendHtml(out, log.call);
@@ -861,20 +866,24 @@ std::string stationPage(const ContestCheck& check, std::size_t bandIndex, std::s
         reason.clear();
         appendReason(reason, findingOf(band, stationIndex, i));
         out += checked.points > 0 ? "<tr class=\"kept\">" : "<tr class=\"lost\">";
-        appendCell(out, "n", std::to_string(contact.line));
-        appendCell(out, "c", contact.date());
-        appendCell(out, "c", contact.time());
-        appendCell(out, "c", contact.call());
-        appendCell(out, "c",
-                   std::string(contact.sentRst()) + " " + std::string(contact.sentNumber()));
-        appendCell(
-            out, "c",
-            std::string(contact.receivedRst()) + " " + std::string(contact.receivedNumber()));
-        appendCell(out, "c", contact.receivedWwl());
-        appendCell(out, "n", contact.iaruPoints > 0 ? hundredthsText(contact.hundredthsKm) : "");
-        appendCell(out, "n", contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "");
-        appendCell(out, "n", std::to_string(checked.points));
-        appendCell(out, "o c", outcomeName(checked.outcome));
+        appendCell(out, "", std::to_string(contact.line));
+        appendCell(out, "", contact.date());
+        appendCell(out, "", contact.time());
+        appendCell(out, "", contact.call());
+        out += "<td>";
+        appendHtml(out, contact.sentRst());
+        out += ' ';
+        appendHtml(out, contact.sentNumber());
+        out += "</td><td>";
+        appendHtml(out, contact.receivedRst());
+        out += ' ';
+        appendHtml(out, contact.receivedNumber());
+        out += "</td>";
+        appendCell(out, "", contact.receivedWwl());
+        appendCell(out, "", contact.iaruPoints > 0 ? hundredthsText(contact.hundredthsKm) : "");
+        appendCell(out, "", contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "");
+        appendCell(out, "", std::to_string(checked.points));
+        appendCell(out, "", outcomeName(checked.outcome));
         out += "<td>";
         appendHtml(out, reason);
         if (checked.otherStation != NO_STATION) {

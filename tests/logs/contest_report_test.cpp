@@ -332,18 +332,17 @@ TEST(StationPage, ShowsEveryContactWithTheOtherLogsLine) {
                       "444.80 km</dd>\n"));
     // The other log's line by its file name and the contact as that log holds it.
     EXPECT_TRUE(holds(page,
-                      "<tr class=\"kept\"><td class=\"n\">10</td><td class=\"c\">260704</td>"
-                      "<td class=\"c\">1400</td><td class=\"c\">DL1EEE</td><td class=\"c\">59 "
-                      "001</td><td class=\"c\">59 001</td><td class=\"c\">JO54LL</td><td "
-                      "class=\"n\">444.80</td><td class=\"n\">445</td><td class=\"n\">445</td>"
-                      "<td class=\"o c\">confirmed</td><td>both logs agree<br><span "
-                      "class=\"other\">y.edi line 10: 260704 1400 OK1AAA 59 001 59 001 "
+                      "<tr class=\"kept\"><td>10</td><td>260704</td><td>1400</td><td>"
+                      "DL1EEE</td><td>59 001</td><td>59 001</td><td>JO54LL</td><td>444.80"
+                      "</td><td>445</td><td>445</td><td>confirmed</td><td>both logs agree<br>"
+                      "<span class=\"other\">y.edi line 10: 260704 1400 OK1AAA 59 001 59 001 "
                       "JO50LL</span></td></tr>"));
-    EXPECT_TRUE(holds(page, "<tr class=\"lost\"><td class=\"n\">11</td>"));
-    EXPECT_TRUE(holds(page, "<td class=\"c\">SP1\t&lt;B&gt;</td>"));
     EXPECT_TRUE(holds(page,
-                      "<td class=\"o c\">unique</td><td>no log from SP1\t&lt;B&gt;, and no "
-                      "other contact with it</td></tr>"));
+                      "<tr class=\"lost\"><td>11</td><td>260704</td><td>1410</td><td>SP1\t"
+                      "&lt;B&gt;</td>"));
+    EXPECT_TRUE(holds(page,
+                      "<td>unique</td><td>no log from SP1\t&lt;B&gt;, and no other contact "
+                      "with it</td></tr>"));
 }
 
 // Names come from calls and bands, so they are made safe, and a name taken already, case aside,
