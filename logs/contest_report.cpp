@@ -260,7 +260,8 @@ constexpr std::string_view PAGE_STYLE =
     "table.contacts td:nth-child(-n+11){white-space:nowrap}"
     "table.contacts td:nth-child(1),table.contacts td:nth-child(n+8):nth-child(-n+10)"
     "{text-align:right}tr.lost td:nth-child(11){color:#a00}tr.kept td:nth-child(11){color:#060}"
-    ".other{color:#555;font-size:.9em}dl{display:grid;grid-template-columns:max-content auto;"
+    ".other{color:#555;font-size:.9em}.f{white-space:nowrap}dl{display:grid;grid-template-columns:"
+    "max-content auto;"
     "gap:2px 12px}dt{font-weight:bold}dd{margin:0}</style>\n";
 
 // Short column heads for the outcome counts, explained by the legend, so that the ranking fits
@@ -487,7 +488,8 @@ std::vector<std::string> rulesText(const ContestCheck& check) {
 
 std::string bandsText(const ContestCheck& check) {
     std::string text;
-    if (!check.rules.bands.empty()) {
+    // The default rules know every band; a contest's own rules name its bands, logs or none.
+    if (check.rules.fromFile && !check.rules.bands.empty()) {
         for (const RulesBand& band : check.rules.bands) {
             text += (text.empty() ? "" : ", ") + band.key;
         }
@@ -892,7 +894,9 @@ std::string stationPage(const ContestCheck& check, std::size_t bandIndex, std::s
             appendHtml(out, fileNameOf(other.fileName));
             out += " line " + std::to_string(checked.otherLine) + ": ";
             if (checked.otherContact < other.contacts.size()) {
+                out += "<span class=\"f\">";
                 appendHtml(out, loggedLine(other.contacts[checked.otherContact]));
+                out += "</span>";
             }
             out += "</span>";
         }

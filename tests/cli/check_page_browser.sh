@@ -31,16 +31,22 @@ read_back() {
         sed 's/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g' | grep -v '^$'
 }
 
-# Writes the body rows of the tables matching $1 as tab-separated text, one table after another.
-TABLE_ROWS='var read = document.createElement("pre"); read.id = "read"; var lines = [];
-document.querySelectorAll(SELECTOR).forEach(function (t) {
-  Array.prototype.forEach.call(t.tBodies[0].rows, function (r) {
-    lines.push(Array.prototype.map.call(r.cells, function (c) { return c.textContent; }).join("\t"));
+# Functions for the scripts: rows(selector) gives the body rows of the tables it matches as
+# tab-separated lines, one table after another; show(lines) leaves lines for read_back.
+HELPERS='function rows(selector) { var lines = [];
+  document.querySelectorAll(selector).forEach(function (t) {
+    Array.prototype.forEach.call(t.tBodies[0].rows, function (r) {
+      lines.push(Array.prototype.map.call(r.cells, function (c) { return c.textContent; })
+        .join("\t"));
+    });
   });
-});
-read.textContent = "\n" + lines.join("\n") + "\n"; document.body.appendChild(read);'
-rows_script() {
-    printf '%s' "$1" | tr '\n' ' ' | sed "s#SELECTOR#'$2'#"
+  return lines; }
+function show(lines) { var read = document.createElement("pre"); read.id = "read";
+  read.textContent = "\n" + lines.join("\n") + "\n"; document.body.appendChild(read); }'
+
+# The page at $1 with the helpers and the script $2 run, read back.
+run_on() {
+    dom "$1" "$(printf '%s %s' "$HELPERS" "$2" | tr '\n' ' ')" | read_back
 }
 
 page=$work/out/ranking.html
@@ -51,29 +57,26 @@ for band in 144MHz 432MHz; do
         awk -F '\t' -v OFS='\t' '{ print $2, $3, $4, $22, $6, $7, $8, $9, $10, $11, $12, $13,
             $18, $19, $20, $14 " " $15, $16 }'
 done >"$work/expected"
-dom "$page" "$(rows_script "$TABLE_ROWS" table.ranking)" | read_back | cut -f 1-4,6- >"$work/shown"
+# The rows, then where the link of OK1CCC/P leads.
+run_on "$page" 'var link = Array.prototype.filter.call(document.querySelectorAll("table.ranking a"),
+    function (a) { return a.textContent === "OK1CCC/P"; })[0];
+  show(rows("table.ranking").concat(["link " + link.getAttribute("href")]));' >"$work/ranking"
+grep -v '^link ' "$work/ranking" | cut -f 1-4,6- >"$work/shown"
 if diff "$work/expected" "$work/shown"; then
     echo "the page shows the ranking"
 fi
 
 # A click on "claimed" of the 144 MHz SINGLE table: smallest first, the header marked.
-CLICK='document.querySelectorAll("table.ranking")[1].tHead.rows[0].cells[2].click();'
-dom "$page" "$CLICK $(rows_script "$TABLE_ROWS" table.ranking)" | read_back | sed -n 3,5p |
+run_on "$page" 'var th = document.querySelectorAll("table.ranking")[1].tHead.rows[0].cells[2];
+  th.click(); show(rows("table.ranking").slice(2, 5)
+    .concat([th.textContent + " " + th.getAttribute("aria-sort")]));' |
     cut -f 2,3 | tr '\t\n' ' ;'
 echo
-dom "$page" "$CLICK" | grep -o '<th aria-sort="[a-z]*">[a-z ]*</th>'
 
 # The link of OK1CCC/P, followed: the station page holds its contacts and leads back.
-LINK='var read = document.createElement("pre"); read.id = "read";
-var link = Array.prototype.filter.call(document.querySelectorAll("table.ranking a"),
-  function (a) { return a.textContent === "OK1CCC/P"; })[0];
-read.textContent = "\n" + link.getAttribute("href") + "\n"; document.body.appendChild(read);'
-target=$(dom "$page" "$(printf '%s' "$LINK" | tr '\n' ' ')" | read_back)
+target=$(sed -n 's/^link //p' "$work/ranking")
 echo "OK1CCC/P links to $target"
 station=$work/out/$target
 [ -f "$station" ] || exit 1
-dom "$station" "$(rows_script "$TABLE_ROWS" table.contacts)" | read_back | cut -f 1,4,11
-BACK='var read = document.createElement("pre"); read.id = "read";
-read.textContent = "\n" + document.querySelector("a").getAttribute("href") + " " +
-  document.querySelector("h1").textContent + "\n"; document.body.appendChild(read);'
-dom "$station" "$(printf '%s' "$BACK" | tr '\n' ' ')" | read_back
+run_on "$station" 'show(rows("table.contacts").concat([document.querySelector("a")
+    .getAttribute("href") + " " + document.querySelector("h1").textContent]));' | cut -f 1,4,11

@@ -237,6 +237,9 @@ TEST(RankingPage, TellsTheContestItsRulesAndEveryLogBesideTheRanking) {
     check.rules.periods = {{13941480, 13942920}, {14813250, 14813310}};
     check.rules.points = {PointsRule::Kind::LargeSquareRings, {}, 2, 1};
     check.rules.multipliers.largeSquares = true;
+    check.rules.multipliers.bandWeight = true;
+    check.rules.fromFile = true;
+    check.rules.bands = {{"144 MHz", {"144"}, 1}, {"432 MHz", {"432"}, 3}};
     check.rules.costs.notInLogPenalty = 1;
     check.rules.costs.uniquesCount = true;
     check.leftOut.push_back({"logs/a.edi", "OK1AAA", "432 MHz", "logs/b.edi"});
@@ -249,7 +252,7 @@ TEST(RankingPage, TellsTheContestItsRulesAndEveryLogBesideTheRanking) {
     EXPECT_TRUE(holds(page,
                       "Period: 2026-07-04 14:00 to 2026-07-05 14:00 UTC; 2028-02-29 23:30 "
                       "to 2028-03-01 00:30 UTC."));
-    EXPECT_TRUE(holds(page, "Bands: 432 MHz."));
+    EXPECT_TRUE(holds(page, "Bands: 144 MHz, 432 MHz."));  // the rules', with logs or none
     EXPECT_EQ(occurrences(page, "<table class=\"ranking sortable\">"), 2u);
     EXPECT_TRUE(holds(page,
                       "<h2>432 MHz, section MULTI &lt;SCRIPT&gt;ALERT(&#39;&amp;&#39;)&lt;/"
@@ -282,7 +285,9 @@ TEST(RankingPage, TellsTheContestItsRulesAndEveryLogBesideTheRanking) {
                       "JO70), and 1 more for each ring of large squares farther out.</li>"));
     EXPECT_TRUE(holds(page,
                       "<li>Multipliers: the large squares (such as JO70) worked on each "
-                      "band; the total is the points times the multipliers.</li>"));
+                      "band, and each band&#39;s own multiplier (144 MHz x1, 432 MHz x3); "
+                      "the total is the points times the multipliers.</li>"));
+    EXPECT_TRUE(holds(page, "<li>From the contest&#39;s rules file.</li>"));
     EXPECT_TRUE(holds(page,
                       "<li>Time window: two logs&#39; times of one contact may be up to 10 "
                       "minutes apart.</li>"));
@@ -335,8 +340,8 @@ TEST(StationPage, ShowsEveryContactWithTheOtherLogsLine) {
                       "<tr class=\"kept\"><td>10</td><td>260704</td><td>1400</td><td>"
                       "DL1EEE</td><td>59 001</td><td>59 001</td><td>JO54LL</td><td>444.80"
                       "</td><td>445</td><td>445</td><td>confirmed</td><td>both logs agree<br>"
-                      "<span class=\"other\">y.edi line 10: 260704 1400 OK1AAA 59 001 59 001 "
-                      "JO50LL</span></td></tr>"));
+                      "<span class=\"other\">y.edi line 10: <span class=\"f\">260704 1400 OK1AAA "
+                      "59 001 59 001 JO50LL</span></span></td></tr>"));
     EXPECT_TRUE(holds(page,
                       "<tr class=\"lost\"><td>11</td><td>260704</td><td>1410</td><td>SP1\t"
                       "&lt;B&gt;</td>"));
