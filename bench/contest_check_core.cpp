@@ -64,13 +64,11 @@ int main(int argc, char** argv) {
 
     const auto reportStart = Clock::now();
     std::size_t reportBytes = 0;
-    for (const auto& band : check.bands) {
-        for (std::size_t s = 0; s < band.stations.size(); ++s) {
-            reportBytes += velmoro::check::stationReport(band, s).size();
-        }
-        reportBytes += velmoro::check::bandRanking(band).size();
+    const velmoro::check::ReportContext context{"Generated contest", {}};
+    const auto reports = velmoro::check::reportFiles(check);
+    for (const auto& report : reports) {
+        reportBytes += velmoro::check::reportText(check, reports, report, context).size();
     }
-    reportBytes += velmoro::check::rankingPage(check, "Generated contest").size();
     const std::string summary = velmoro::check::checkSummary(check);
     const double reportSeconds = secondsSince(reportStart);
 

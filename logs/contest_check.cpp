@@ -652,6 +652,10 @@ void total(StationCheck& station, const ContestRules& rules, long bandMultiplier
     station.checkedTotal =
         static_cast<std::int64_t>(station.checkedPoints) * station.checkedMultipliers;
     station.category = std::string(categoryOf(rules, station.log.section));
+    station.categoryOrder = static_cast<std::size_t>(
+        std::find_if(rules.categories.begin(), rules.categories.end(),
+                     [&](const Category& category) { return category.name == station.category; }) -
+        rules.categories.begin());
 }
 
 /// The period the logs show when the rules name none: the contacts' times fall into runs split

@@ -228,6 +228,7 @@ struct StationCheck {
     ContestLog log;
     std::vector<ContactCheck> contacts;  ///< one per log.contacts entry, same order
     std::string category;                ///< categoryOf(rules, PSect)
+    std::size_t categoryOrder = 0;       ///< its place among the rules' categories, the other last
     long checkedPoints = 0;
     long checkedMultipliers = 1;    ///< what the rules multiply by, from the contacts that score
     std::int64_t checkedTotal = 0;  ///< checkedPoints x checkedMultipliers
@@ -264,10 +265,10 @@ struct SetAsideLog {
     std::string bandKey;
 };
 
-/// A log the rules cannot check: its band is none of the contest's.
+/// A log that cannot be checked, and why: unreadable, or its band is none of the contest's.
 struct RefusedLog {
     std::string fileName;
-    std::string call;
+    std::string call;  ///< empty when the log could not be read
     std::string reason;
 };
 

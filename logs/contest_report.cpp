@@ -1,7 +1,10 @@
 #include "logs/contest_report.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <initializer_list>
+#include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -54,35 +57,50 @@ void appendRow(std::string& out, std::initializer_list<std::string_view> fields)
 struct RankedStation {
     std::size_t station;
     std::string section;  ///< PSect upper-cased: sections differ only in their letters' case
+    std::string group;    ///< the category, or the section where the check named none
     std::size_t rank;
 };
 
 std::vector<RankedStation> ranked(const BandCheck& band) {
     std::vector<RankedStation> rows;
     for (std::size_t s = 0; s < band.stations.size(); ++s) {
-        rows.push_back({s, logtext::upperCase(band.stations[s].log.section), 0});
+        const StationCheck& station = band.stations[s];
+        std::string section = logtext::upperCase(station.log.section);
+        std::string group = station.category.empty() ? section : station.category;
+        rows.push_back({s, std::move(section), std::move(group), 0});
     }
-    const auto points = [&](const RankedStation& row) {
-        return band.stations[row.station].checkedPoints;
+    const auto score = [&](const RankedStation& row) {
+        const StationCheck& station = band.stations[row.station];
+        return std::make_pair(station.checkedTotal, station.checkedPoints);
     };
-    // Stations are ordered by call already, and their index breaks every tie.
+    // Categories in the rules' order, the other last; stations are ordered by call already, and
+    // their index breaks every tie.
     std::sort(rows.begin(), rows.end(), [&](const RankedStation& a, const RankedStation& b) {
-        return std::make_tuple(std::string_view(a.section), -points(a), a.station) <
-               std::make_tuple(std::string_view(b.section), -points(b), b.station);
+        const auto [totalA, pointsA] = score(a);
+        const auto [totalB, pointsB] = score(b);
+        const std::size_t orderA = band.stations[a.station].categoryOrder;
+        const std::size_t orderB = band.stations[b.station].categoryOrder;
+        return std::make_tuple(orderA, std::string_view(a.group), -totalA, -pointsA, a.station) <
+               std::make_tuple(orderB, std::string_view(b.group), -totalB, -pointsB, b.station);
     });
-    std::size_t sectionStart = 0;
+    std::size_t groupStart = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && rows[i - 1].section != rows[i].section) {
-            sectionStart = i;
+        if (i > 0 && rows[i - 1].group != rows[i].group) {
+            groupStart = i;
         }
-        const bool tied = i > sectionStart && points(rows[i - 1]) == points(rows[i]);
-        rows[i].rank = tied ? rows[i - 1].rank : i - sectionStart + 1;
+        const bool tied = i > groupStart && score(rows[i - 1]) == score(rows[i]);
+        rows[i].rank = tied ? rows[i - 1].rank : i - groupStart + 1;
     }
     return rows;
 }
 
-std::string htmlEscaped(std::string_view text) {
-    std::string out;
+/// Appends the text with the characters that mean something in HTML escaped.
+void appendHtml(std::string& out, std::string_view text) {
+    // Most texts hold none of them: one append then, not one per byte.
+    if (text.find_first_of("&<>\"'") == std::string_view::npos) {
+        out += text;
+        return;
+    }
     for (const char c : text) {
         switch (c) {
             case '&':
@@ -104,7 +122,6 @@ std::string htmlEscaped(std::string_view text) {
                 out += c;
         }
     }
-    return out;
 }
 
 /// A band's part of a file name: its key without blanks ("144MHz", "1,3GHz").
@@ -117,21 +134,6 @@ std::string bandPart(std::string_view bandKey) {
     }
     return safeFileName(compact);
 }
-
-/// Hands out file names that differ from each other also where case does not count.
-class FileNames {
-public:
-    std::string claim(const std::string& stem, std::string_view extension) {
-        std::string name = stem + std::string(extension);
-        for (int n = 2; !taken_.insert(logtext::upperCase(name)).second; ++n) {
-            name = stem + "-" + std::to_string(n) + std::string(extension);
-        }
-        return name;
-    }
-
-private:
-    std::set<std::string> taken_;
-};
 
 /// Appends "; " and the parts.
 void addNote(std::string& text, std::initializer_list<std::string_view> parts) {
@@ -217,6 +219,9 @@ std::vector<std::string> rankingHeader() {
     for (std::size_t i = FIRST_OUTCOMES; i < OUTCOME_COUNT; ++i) {
         header.emplace_back(outcomeName(ALL_OUTCOMES[i]));
     }
+    for (const char* column : {"category", "checked total", "multipliers"}) {
+        header.emplace_back(column);
+    }
     return header;
 }
 
@@ -237,6 +242,9 @@ std::vector<std::string> rankingRow(const BandCheck& band, const RankedStation& 
     for (std::size_t i = FIRST_OUTCOMES; i < OUTCOME_COUNT; ++i) {
         cells.push_back(std::to_string(station.outcomeCounts[i]));
     }
+    cells.push_back(station.category);
+    cells.push_back(std::to_string(station.checkedTotal));
+    cells.push_back(std::to_string(station.checkedMultipliers));
     return cells;
 }
 
@@ -253,7 +261,7 @@ void appendCells(std::string& out, const std::vector<std::string>& cells) {
 // Sorts a table by the clicked column: numerically when both cells are numbers, else as text;
 // a second click on the same column reverses the order.
 constexpr std::string_view SORT_SCRIPT = R"(<script>
-document.querySelectorAll('table.ranking th').forEach(function (th) {
+document.querySelectorAll('table.sortable th').forEach(function (th) {
   th.addEventListener('click', function () {
     var table = th.closest('table');
     var body = table.tBodies[0];
@@ -277,11 +285,265 @@ document.querySelectorAll('table.ranking th').forEach(function (th) {
 </script>
 )";
 
+// Sized for a window 1024 px wide: small cells, headers that wrap, long texts that wrap.
 constexpr std::string_view PAGE_STYLE =
-    "<style>body{font-family:sans-serif}table{border-collapse:collapse;margin-bottom:1.5em}"
-    "th,td{border:1px solid #999;padding:2px 6px}th{cursor:pointer;background:#eee}"
+    "<style>body{font-family:sans-serif;font-size:14px;margin:8px 12px;color:#111}"
+    "h1{font-size:1.5em;margin:.3em 0}h2{font-size:1.2em;margin:1.2em 0 .4em}"
+    "table{border-collapse:collapse;margin-bottom:1em}"
+    "th,td{border:1px solid #aaa;padding:2px 4px;vertical-align:top}"
+    "th{background:#e8e8e8;font-weight:normal}"
+    "table.sortable th{cursor:pointer}"
     "th[aria-sort=ascending]::after{content:\" \\25B2\"}"
-    "th[aria-sort=descending]::after{content:\" \\25BC\"}</style>\n";
+    "th[aria-sort=descending]::after{content:\" \\25BC\"}"
+    "td.n{text-align:right;white-space:nowrap}td.z{color:#bbb}td.c{white-space:nowrap}"
+    // A station page has hundreds of rows: its columns are styled by position, not per cell.
+    "table.contacts td:nth-child(-n+11){white-space:nowrap}"
+    "table.contacts td:nth-child(1),table.contacts td:nth-child(n+8):nth-child(-n+10)"
+    "{text-align:right}tr.lost td:nth-child(11){color:#a00}tr.kept td:nth-child(11){color:#060}"
+    ".other{color:#555;font-size:.9em}.f{white-space:nowrap}dl{display:grid;grid-template-columns:"
+    "max-content auto;"
+    "gap:2px 12px}dt{font-weight:bold}dd{margin:0}</style>\n";
+
+// Short column heads for the outcome counts, explained by the legend, so that the ranking fits
+// a narrow window.
+constexpr std::array<std::string_view, OUTCOME_COUNT> OUTCOME_HEADS{
+    "OK", "NIL", "BC", "WL", "WN", "TM", "UC", "UQ", "DUP", "OUT", "PL"};
+
+/// What an outcome means, for the legend.
+std::string_view outcomeMeaning(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Confirmed:
+            return "both logs hold the contact, and this station copied call, number and "
+                   "locator right";
+        case Outcome::NotInLog:
+            return "the other station's log holds no such contact";
+        case Outcome::BustedCall:
+            return "the call was copied wrong: no log holds it, and a station one or two "
+                   "characters off logged this contact";
+        case Outcome::WrongLocator:
+            return "the received locator is not the one the other station's log gives";
+        case Outcome::WrongNumber:
+            return "the received number is not the one the other station sent";
+        case Outcome::TimeMismatch:
+            return "the other log holds the contact only outside the time window";
+        case Outcome::Unchecked:
+            return "the other station sent no log, but others worked it";
+        case Outcome::Unique:
+            return "the other station sent no log, and no other log holds its call";
+        case Outcome::Duplicate:
+            return "a repeat of a contact with that call on the band, marked or not";
+        case Outcome::OutsideContest:
+            return "made outside the contest's period";
+        case Outcome::ProblemLine:
+            return "no call, or a date or time that cannot be read";
+    }
+    return "";
+}
+
+/// What an outcome scores under the rules' costs, for the legend.
+std::string outcomeScore(Outcome outcome, const OutcomeCosts& costs) {
+    const auto penalty = [](long times) {
+        return times <= 0
+                   ? std::string("0 points")
+                   : "0 points, and its points taken off " +
+                         (times == 1 ? std::string("once") : std::to_string(times) + " times");
+    };
+    switch (outcome) {
+        case Outcome::Confirmed:
+        case Outcome::Unchecked:
+            return "its points";
+        case Outcome::Unique:
+            return costs.uniquesCount ? "its points" : "0 points";
+        case Outcome::NotInLog:
+            return penalty(costs.notInLogPenalty);
+        case Outcome::BustedCall:
+            return penalty(costs.bustedCallPenalty);
+        default:
+            return "0 points";
+    }
+}
+
+/// How much the check took off the claimed total, in percent with one decimal; empty when
+/// nothing was claimed.
+std::string reductionText(const std::optional<std::int64_t>& claimed, std::int64_t checked) {
+    if (!claimed || *claimed <= 0) {
+        return {};
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "%.1f",
+                  100.0 * static_cast<double>(*claimed - checked) / static_cast<double>(*claimed));
+    return text;
+}
+
+std::string claimedText(const std::optional<std::int64_t>& claimed) {
+    return claimed ? std::to_string(*claimed) : std::string();
+}
+
+/// A number cell, greyed when 0 so that the counts that matter stand out.
+void appendCount(std::string& out, std::size_t count) {
+    out += count == 0 ? "<td class=\"n z\">0</td>"
+                      : "<td class=\"n\">" + std::to_string(count) + "</td>";
+}
+
+void appendCell(std::string& out, std::string_view cellClass, std::string_view text) {
+    out += "<td";
+    if (!cellClass.empty()) {
+        out += " class=\"";
+        out += cellClass;
+        out += '"';
+    }
+    out += '>';
+    appendHtml(out, text);
+    out += "</td>";
+}
+
+void appendPageStart(std::string& out, std::string_view title) {
+    out +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width\">\n<title>";
+    appendHtml(out, title);
+    out += "</title>\n";
+    out += PAGE_STYLE;
+    out += "</head>\n<body>\n";
+}
+
+void appendPageEnd(std::string& out) {
+    out += SORT_SCRIPT;
+    out += "</body>\n</html>\n";
+}
+
+std::string shownTitle(const ReportContext& context) {
+    return context.title.empty() ? std::string("Contest check") : context.title;
+}
+
+/// The contest's periods in words.
+std::string periodText(const ContestRules& rules) {
+    if (rules.periods.empty()) {
+        return "not known: no contact has a time that can be read";
+    }
+    return periodsText(rules.periods);
+}
+
+std::string pointsText(const PointsRule& rule) {
+    switch (rule.kind) {
+        case PointsRule::Kind::KmCommenced:
+            return "one point for each kilometre commenced (IARU)";
+        case PointsRule::Kind::DistanceClasses: {
+            std::string text = "by distance:";
+            for (std::size_t i = 0; i < rule.classes.size(); ++i) {
+                text += (i == 0 ? " up to " : ", up to ") + std::to_string(rule.classes[i].upToKm) +
+                        " km " + std::to_string(rule.classes[i].points);
+            }
+            if (!rule.classes.empty()) {
+                text += ", farther " + std::to_string(rule.classes.back().points);
+            }
+            return text;
+        }
+        case PointsRule::Kind::LargeSquareRings:
+            return std::to_string(rule.base) + " in one's own large square (such as JO70), and " +
+                   std::to_string(rule.perRing) +
+                   " more for each ring of large squares farther out";
+        case PointsRule::Kind::Fixed:
+            return std::to_string(rule.base) + " for every contact";
+    }
+    return {};
+}
+
+/// The rules as applied, in plain words, one item each.
+std::vector<std::string> rulesText(const ContestCheck& check) {
+    const ContestRules& rules = check.rules;
+    std::vector<std::string> items;
+    items.push_back(rules.fromFile ? "From the contest's rules file."
+                                   : "IARU Region 1 VHF rules (no rules file given), over the "
+                                     "period the logs' contacts show.");
+    items.push_back("Points of a contact: " + pointsText(rules.points) + ".");
+    std::string multipliers;
+    if (rules.multipliers.largeSquares) {
+        multipliers = "the large squares (such as JO70) worked on each band";
+    }
+    if (rules.multipliers.bandWeight) {
+        multipliers += multipliers.empty() ? "" : ", and ";
+        multipliers += "each band's own multiplier";
+        std::string weights;
+        for (const RulesBand& band : rules.bands) {
+            weights +=
+                (weights.empty() ? " (" : ", ") + band.key + " x" + std::to_string(band.multiplier);
+        }
+        multipliers += weights.empty() ? "" : weights + ")";
+    }
+    items.push_back(multipliers.empty() ? "Multipliers: none; the total is the points."
+                                        : "Multipliers: " + multipliers +
+                                              "; the total is the points times the multipliers.");
+    items.push_back("Time window: two logs' times of one contact may be up to " +
+                    std::to_string(rules.windowMinutes) + " minutes apart.");
+    std::string costs = "Costs: a contact that is not confirmed scores 0";
+    if (rules.costs.notInLogPenalty > 0) {
+        costs += "; a not-in-log costs its points " + std::to_string(rules.costs.notInLogPenalty) +
+                 (rules.costs.notInLogPenalty == 1 ? " time" : " times") + " more";
+    }
+    if (rules.costs.bustedCallPenalty > 0) {
+        costs += "; a busted call costs its points " +
+                 std::to_string(rules.costs.bustedCallPenalty) +
+                 (rules.costs.bustedCallPenalty == 1 ? " time" : " times") + " more";
+    }
+    costs += rules.costs.uniquesCount ? "; a unique call keeps its points."
+                                      : "; a unique call scores 0.";
+    items.push_back(costs);
+    return items;
+}
+
+std::string bandsText(const ContestCheck& check) {
+    std::string text;
+    // The default rules know every band; a contest's own rules name its bands, logs or none.
+    if (check.rules.fromFile && !check.rules.bands.empty()) {
+        for (const RulesBand& band : check.rules.bands) {
+            text += (text.empty() ? "" : ", ") + band.key;
+        }
+        return text;
+    }
+    for (const BandCheck& band : check.bands) {
+        text += (text.empty() ? "" : ", ") + band.bandKey;
+    }
+    return text.empty() ? "none" : text;
+}
+
+/// The contact's fields as a log holds them, one after the other.
+std::string loggedLine(const LoggedContact& contact) {
+    std::string text;
+    for (std::size_t field = 0; field < LoggedContact::FIELD_COUNT; ++field) {
+        const std::string_view value = contact.field(static_cast<LoggedContact::Field>(field));
+        if (!text.empty()) {
+            text += ' ';
+        }
+        text += value.empty() ? std::string_view("-") : value;
+    }
+    return text;
+}
+
+/// Hands out file names that differ from each other also where case does not count.
+class FileNames {
+public:
+    /// The stem, with "-2", "-3", ... when a name of it with one of the extensions is taken.
+    std::string claim(const std::string& stem, std::initializer_list<std::string_view> extensions) {
+        std::string chosen = stem;
+        for (int n = 2; !free(chosen, extensions); ++n) {
+            chosen = stem + "-" + std::to_string(n);
+        }
+        for (const std::string_view extension : extensions) {
+            taken_.insert(logtext::upperCase(chosen + std::string(extension)));
+        }
+        return chosen;
+    }
+
+private:
+    bool free(const std::string& stem, std::initializer_list<std::string_view> extensions) const {
+        return std::none_of(extensions.begin(), extensions.end(), [&](std::string_view extension) {
+            return taken_.contains(logtext::upperCase(stem + std::string(extension)));
+        });
+    }
+
+    std::set<std::string> taken_;
+};
 
 }  // namespace
 
@@ -435,64 +697,281 @@ std::string bandRanking(const BandCheck& band) {
     return out;
 }
 
-std::string rankingPage(const ContestCheck& check, std::string_view title) {
-    std::string out =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-        htmlEscaped(title) + "</title>\n";
-    out += PAGE_STYLE;
-    out += "</head>\n<body>\n<h1>" + htmlEscaped(title) + "</h1>\n";
-    const std::vector<std::string> header = rankingHeader();
-    for (const BandCheck& band : check.bands) {
+std::string rankingPage(const ContestCheck& check, const std::vector<ReportFile>& files,
+                        const ReportContext& context) {
+    // Each station's page, by band and station index.
+    std::vector<std::vector<std::string_view>> pages(check.bands.size());
+    for (std::size_t b = 0; b < check.bands.size(); ++b) {
+        pages[b].resize(check.bands[b].stations.size());
+    }
+    for (const ReportFile& file : files) {
+        if (file.kind == ReportFile::Kind::StationPage) {
+            pages[file.band][file.station] = file.name;
+        }
+    }
+    const std::string title = shownTitle(context);
+    std::string out;
+    appendPageStart(out, title);
+    out += "<h1>";
+    appendHtml(out, title);
+    out += "</h1>\n<p>Period: ";
+    appendHtml(out, periodText(check.rules));
+    out += ".<br>Bands: ";
+    appendHtml(out, bandsText(check));
+    out +=
+        ".<br>Totals after the check; what each outcome means and scores is in the "
+        "<a href=\"#legend\">legend</a>, the rules below it. A click on a column heading "
+        "sorts the table.</p>\n";
+    for (std::size_t b = 0; b < check.bands.size(); ++b) {
+        const BandCheck& band = check.bands[b];
         const std::vector<RankedStation> rows = ranked(band);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (i == 0 || rows[i - 1].section != rows[i].section) {
-                out += "<h2>" + htmlEscaped(band.bandKey) + ", section " +
-                       htmlEscaped(rows[i].section.empty() ? "(none)" : rows[i].section) +
-                       "</h2>\n<table class=\"ranking\">\n<thead><tr>";
-                for (std::size_t column = 1; column < header.size(); ++column) {
-                    out += "<th>" + htmlEscaped(header[column]) + "</th>";
+            const RankedStation& row = rows[i];
+            const StationCheck& station = band.stations[row.station];
+            if (i == 0 || rows[i - 1].group != row.group) {
+                out += "<h2>";
+                appendHtml(out, band.bandKey);
+                out += station.category.empty() ? ", section " : ", category ";
+                appendHtml(out, row.group.empty() ? "(none)" : row.group);
+                out +=
+                    "</h2>\n<table class=\"ranking sortable\">\n<thead><tr><th>rank</th>"
+                    "<th>call</th><th>claimed</th><th>checked</th><th>cut %</th>";
+                for (std::size_t o = 0; o < OUTCOME_COUNT; ++o) {
+                    out += "<th title=\"";
+                    appendHtml(out, outcomeName(ALL_OUTCOMES[o]));
+                    out += "\">";
+                    out += OUTCOME_HEADS[o];
+                    out += "</th>";
                 }
-                out += "</tr></thead>\n<tbody>\n";
+                out += "<th>best DX</th><th>km</th></tr></thead>\n<tbody>\n";
             }
-            const std::vector<std::string> cells = rankingRow(band, rows[i]);
             out += "<tr>";
-            for (std::size_t column = 1; column < cells.size(); ++column) {
-                out += "<td>" + htmlEscaped(cells[column]) + "</td>";
+            appendCell(out, "n", std::to_string(row.rank));
+            out += "<td class=\"c\"><a href=\"";
+            appendHtml(out, pages[b][row.station]);
+            out += "\">";
+            appendHtml(out, station.log.call);
+            out += "</a></td>";
+            appendCell(out, "n", claimedText(station.log.claimedTotal));
+            appendCell(out, "n", std::to_string(station.checkedTotal));
+            appendCell(out, "n", reductionText(station.log.claimedTotal, station.checkedTotal));
+            for (const std::size_t count : station.outcomeCounts) {
+                appendCount(out, count);
             }
+            const bool best = station.bestDx.hundredthsKm >= 0;
+            appendCell(out, "c", best ? station.bestDx.call + " " + station.bestDx.wwl : "");
+            appendCell(out, "n", best ? hundredthsText(station.bestDx.hundredthsKm) : "");
             out += "</tr>\n";
-            if (i + 1 == rows.size() || rows[i + 1].section != rows[i].section) {
+            if (i + 1 == rows.size() || rows[i + 1].group != row.group) {
                 out += "</tbody>\n</table>\n";
             }
         }
     }
+    out +=
+        "<h2 id=\"legend\">Legend</h2>\n<table class=\"legend\">\n<thead><tr><th></th>"
+        "<th>outcome</th><th>what it means</th><th>scores</th></tr></thead>\n<tbody>\n";
+    for (std::size_t o = 0; o < OUTCOME_COUNT; ++o) {
+        out += "<tr>";
+        appendCell(out, "", OUTCOME_HEADS[o]);
+        appendCell(out, "c", outcomeName(ALL_OUTCOMES[o]));
+        appendCell(out, "", outcomeMeaning(ALL_OUTCOMES[o]));
+        appendCell(out, "", outcomeScore(ALL_OUTCOMES[o], check.rules.costs));
+        out += "</tr>\n";
+    }
+    out +=
+        "</tbody>\n</table>\n<p>claimed: the total the log claims; checked: the total after "
+        "the check; cut %: how much of the claimed total the check took off; best DX: the "
+        "longest contact that still scores.</p>\n<h2>Rules</h2>\n<ul>\n";
+    for (const std::string& item : rulesText(check)) {
+        out += "<li>";
+        appendHtml(out, item);
+        out += "</li>\n";
+    }
+    out += "</ul>\n";
     if (!check.leftOut.empty()) {
         out += "<h2>Logs left out</h2>\n<ul>\n";
         for (const LeftOutLog& log : check.leftOut) {
-            out += "<li>" + htmlEscaped(log.fileName) + " (" + htmlEscaped(log.call) + ", " +
-                   htmlEscaped(log.bandKey) + "): " + htmlEscaped(log.usedFileName) +
-                   " is used</li>\n";
+            out += "<li>";
+            appendHtml(out, fileNameOf(log.fileName));
+            out += " (";
+            appendHtml(out, log.call);
+            out += ", ";
+            appendHtml(out, log.bandKey);
+            out += "): the station sent a later log, ";
+            appendHtml(out, fileNameOf(log.usedFileName));
+            out += ", which is used</li>\n";
         }
         out += "</ul>\n";
     }
-    out += SORT_SCRIPT;
-    out += "</body>\n</html>\n";
+    if (!check.setAside.empty()) {
+        out += "<h2>Logs set aside</h2>\n<ul>\n";
+        for (const SetAsideLog& log : check.setAside) {
+            out += "<li>";
+            appendHtml(out, fileNameOf(log.fileName));
+            out += " (";
+            appendHtml(out, log.call);
+            out += ", ";
+            appendHtml(out, log.bandKey);
+            out += "): no contact in the contest's period, a log of another contest</li>\n";
+        }
+        out += "</ul>\n";
+    }
+    if (!context.refused.empty() || !check.refused.empty()) {
+        out += "<h2>Logs refused</h2>\n<ul>\n";
+        for (const std::vector<RefusedLog>* refused : {&context.refused, &check.refused}) {
+            for (const RefusedLog& log : *refused) {
+                out += "<li>";
+                appendHtml(out, fileNameOf(log.fileName));
+                if (!log.call.empty()) {
+                    out += " (";
+                    appendHtml(out, log.call);
+                    out += ")";
+                }
+                out += ": ";
+                appendHtml(out, log.reason);
+                out += "</li>\n";
+            }
+        }
+        out += "</ul>\n";
+    }
+    appendPageEnd(out);
+    return out;
+}
+
+std::string stationPage(const ContestCheck& check, std::size_t bandIndex, std::size_t stationIndex,
+                        const ReportContext& context) {
+    const BandCheck& band = check.bands[bandIndex];
+    const StationCheck& station = band.stations[stationIndex];
+    const ContestLog& log = station.log;
+    const std::string title = shownTitle(context);
+    constexpr std::size_t BYTES_PER_ROW = 320;  // about what a contact's row takes
+    std::string out;
+    out.reserve(PAGE_STYLE.size() + SORT_SCRIPT.size() + BYTES_PER_ROW * (log.contacts.size() + 8));
+    appendPageStart(out, log.call + ", " + band.bandKey + " – " + title);
+    out += "<p><a href=\"ranking.html\">Back to the ranking</a></p>\n<h1>";
+    appendHtml(out, log.call);
+    out += ", ";
+    appendHtml(out, band.bandKey);
+    out += "</h1>\n<p>";
+    appendHtml(out, title);
+    out += ". Period: ";
+    appendHtml(out, periodText(check.rules));
+    out += ".</p>\n<dl>\n";
+    const auto fact = [&out](std::string_view name, std::string_view value) {
+        out += "<dt>";
+        appendHtml(out, name);
+        out += "</dt><dd>";
+        appendHtml(out, value);
+        out += "</dd>\n";
+    };
+    fact("Call", log.call);
+    fact("Locator", log.locator.empty() ? "(none)" : log.locator);
+    fact("Section", log.section.empty() ? "(none)" : log.section);
+    fact("Category", station.category.empty() ? "(none)" : station.category);
+    fact("File", fileNameOf(log.fileName));
+    fact("Claimed total", log.claimedTotal ? std::to_string(*log.claimedTotal) : "(none)");
+    fact("Checked points", std::to_string(station.checkedPoints));
+    fact("Multipliers", std::to_string(station.checkedMultipliers));
+    fact("Checked total", std::to_string(station.checkedTotal));
+    const std::string cut = reductionText(log.claimedTotal, station.checkedTotal);
+    if (!cut.empty()) {
+        fact("Cut by the check", cut + " %");
+    }
+    std::string counts;
+    for (std::size_t o = 0; o < OUTCOME_COUNT; ++o) {
+        if (station.outcomeCounts[o] > 0) {
+            counts += (counts.empty() ? "" : ", ") + std::to_string(station.outcomeCounts[o]) +
+                      " " + std::string(outcomeName(ALL_OUTCOMES[o]));
+        }
+    }
+    fact("Contacts", std::to_string(log.contacts.size()) + (counts.empty() ? "" : ": " + counts));
+    if (station.bestDx.hundredthsKm >= 0) {
+        fact("Best DX", station.bestDx.call + " " + station.bestDx.wwl + ", " +
+                            hundredthsText(station.bestDx.hundredthsKm) + " km");
+    }
+    if (!log.problems.empty()) {
+        fact("Unreadable lines", std::to_string(log.problems.size()));
+    }
+    out +=
+        "</dl>\n<h2>Contacts</h2>\n<table class=\"contacts sortable\">\n<thead><tr>"
+        "<th>line</th><th>date</th><th>time</th><th>call</th><th>sent</th><th>received</th>"
+        "<th>WWL</th><th>km</th><th>claimed</th><th>checked</th><th>outcome</th>"
+        "<th>why, and the other log's line</th></tr></thead>\n<tbody>\n";
+    std::string reason;
+    for (std::size_t i = 0; i < station.contacts.size(); ++i) {
+        const LoggedContact& contact = log.contacts[i];
+        const ContactCheck& checked = station.contacts[i];
+        reason.clear();
+        appendReason(reason, findingOf(band, stationIndex, i));
+        out += checked.points > 0 ? "<tr class=\"kept\">" : "<tr class=\"lost\">";
+        appendCell(out, "", std::to_string(contact.line));
+        appendCell(out, "", contact.date());
+        appendCell(out, "", contact.time());
+        appendCell(out, "", contact.call());
+        out += "<td>";
+        appendHtml(out, contact.sentRst());
+        out += ' ';
+        appendHtml(out, contact.sentNumber());
+        out += "</td><td>";
+        appendHtml(out, contact.receivedRst());
+        out += ' ';
+        appendHtml(out, contact.receivedNumber());
+        out += "</td>";
+        appendCell(out, "", contact.receivedWwl());
+        appendCell(out, "", contact.iaruPoints > 0 ? hundredthsText(contact.hundredthsKm) : "");
+        appendCell(out, "", contact.claimedPoints ? std::to_string(*contact.claimedPoints) : "");
+        appendCell(out, "", std::to_string(checked.points));
+        appendCell(out, "", outcomeName(checked.outcome));
+        out += "<td>";
+        appendHtml(out, reason);
+        if (checked.otherStation != NO_STATION) {
+            const ContestLog& other = band.stations[checked.otherStation].log;
+            out += "<br><span class=\"other\">";
+            appendHtml(out, fileNameOf(other.fileName));
+            out += " line " + std::to_string(checked.otherLine) + ": ";
+            if (checked.otherContact < other.contacts.size()) {
+                out += "<span class=\"f\">";
+                appendHtml(out, loggedLine(other.contacts[checked.otherContact]));
+                out += "</span>";
+            }
+            out += "</span>";
+        }
+        out += "</td></tr>\n";
+    }
+    out += "</tbody>\n</table>\n";
+    if (!log.problems.empty()) {
+        out += "<h2>Unreadable lines</h2>\n<ul>\n";
+        for (const LineProblem& problem : log.problems) {
+            out += "<li>line " + std::to_string(problem.line) + ": ";
+            appendHtml(out, problem.problem);
+            out += "</li>\n";
+        }
+        out += "</ul>\n";
+    }
+    out +=
+        "<p>Outcomes, points and rules are explained on the <a href=\"ranking.html#legend\">"
+        "ranking page</a>.</p>\n";
+    appendPageEnd(out);
     return out;
 }
 
 std::vector<ReportFile> reportFiles(const ContestCheck& check) {
     FileNames names;
-    const std::string page = names.claim("ranking", ".html");
+    const std::string page = names.claim("ranking", {".html"}) + ".html";
     std::vector<std::string> rankings;
     for (const BandCheck& band : check.bands) {
-        rankings.push_back(names.claim("ranking_" + bandPart(band.bandKey), ".tsv"));
+        rankings.push_back(names.claim("ranking_" + bandPart(band.bandKey), {".tsv"}) + ".tsv");
     }
     std::vector<ReportFile> files;
     for (std::size_t b = 0; b < check.bands.size(); ++b) {
         const BandCheck& band = check.bands[b];
         for (std::size_t s = 0; s < band.stations.size(); ++s) {
-            const std::string stem = safeFileName(logtext::upperCase(band.stations[s].log.call)) +
-                                     "_" + bandPart(band.bandKey);
-            files.push_back({names.claim(stem, ".tsv"), ReportFile::Kind::Station, b, s});
+            const std::string stem =
+                names.claim(safeFileName(logtext::upperCase(band.stations[s].log.call)) + "_" +
+                                bandPart(band.bandKey),
+                            {".tsv", ".html"});
+            files.push_back({stem + ".tsv", ReportFile::Kind::Station, b, s});
+            files.push_back({stem + ".html", ReportFile::Kind::StationPage, b, s});
         }
         files.push_back({rankings[b], ReportFile::Kind::Ranking, b, 0});
     }
@@ -500,16 +979,45 @@ std::vector<ReportFile> reportFiles(const ContestCheck& check) {
     return files;
 }
 
-std::string reportText(const ContestCheck& check, const ReportFile& file, std::string_view title) {
+std::string reportText(const ContestCheck& check, const std::vector<ReportFile>& files,
+                       const ReportFile& file, const ReportContext& context) {
     switch (file.kind) {
         case ReportFile::Kind::Station:
             return stationReport(check.bands[file.band], file.station);
+        case ReportFile::Kind::StationPage:
+            return stationPage(check, file.band, file.station, context);
         case ReportFile::Kind::Ranking:
             return bandRanking(check.bands[file.band]);
         case ReportFile::Kind::Page:
-            return rankingPage(check, title);
+            return rankingPage(check, files, context);
     }
     return {};
+}
+
+std::string contestTitle(const ContestRules& rules, const std::vector<std::string>& contestNames) {
+    if (!rules.name.empty()) {
+        return rules.name;
+    }
+    std::map<std::string_view, std::size_t> counts;
+    for (const std::string& name : contestNames) {
+        if (!name.empty()) {
+            ++counts[name];
+        }
+    }
+    std::string_view title;
+    std::size_t most = 0;
+    for (const auto& [name, count] : counts) {
+        if (count > most) {  // in text order, so of two as common the first stays
+            title = name;
+            most = count;
+        }
+    }
+    return std::string(title);
+}
+
+std::string_view fileNameOf(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::string safeFileName(std::string_view text) {

@@ -23,19 +23,26 @@ LogFiles logFiles(const std::vector<std::string>& operands) {
     LogFiles found;
     for (const std::string& operand : operands) {
         std::error_code error;
-        if (!std::filesystem::is_directory(operand, error)) {
-            found.files.push_back(operand);
+        const std::filesystem::file_status status = std::filesystem::status(operand, error);
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
+            !std::filesystem::is_regular_file(status)) {
+            found.skipped.push_back(operand);
+            continue;
+        }
+        if (!std::filesystem::is_directory(status)) {
+            found.files.push_back(operand);  // a file, or a name whose reading will say why not
             continue;
         }
         std::vector<std::string> names;
+        std::vector<std::string> skipped;
         for (std::filesystem::directory_iterator entry(operand, error), end; !error && entry != end;
              entry.increment(error)) {
             const std::string name = entry->path().filename().native();
             std::error_code kindError;
-            // A folder or a pipe named *.edi is no log; a pipe would wait for a writer forever.
-            if (isEdiName(name) && !entry->is_directory(kindError) && !entry->is_other(kindError)) {
-                names.push_back(name);
+            if (!isEdiName(name)) {
+                continue;
             }
+            (entry->is_regular_file(kindError) ? names : skipped).push_back(name);
         }
         if (error) {
             found.problems.push_back({operand, error.message()});
@@ -45,9 +52,13 @@ LogFiles logFiles(const std::vector<std::string>& operands) {
             found.problems.push_back({operand, ""});
         }
         std::sort(names.begin(), names.end());
+        std::sort(skipped.begin(), skipped.end());
         const std::string folder = operand.ends_with('/') ? operand : operand + "/";
         for (const std::string& name : names) {
             found.files.push_back(folder + name);
+        }
+        for (const std::string& name : skipped) {
+            found.skipped.push_back(folder + name);
         }
     }
     return found;
@@ -78,6 +89,19 @@ std::string folderOf(const std::string& path) {
         return ".";
     }
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string firstByName(const std::vector<std::string>& paths) {
+    const auto byName = [](const std::string& a, const std::string& b) {
+        const auto name = [](const std::string& path) {
+            const std::size_t slash = path.rfind('/');
+            return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
+        };
+        return std::make_pair(name(a), std::string_view(a)) <
+               std::make_pair(name(b), std::string_view(b));
+    };
+    const auto first = std::min_element(paths.begin(), paths.end(), byName);
+    return first == paths.end() ? std::string() : *first;
 }
 
 }  // namespace velmoro::cli

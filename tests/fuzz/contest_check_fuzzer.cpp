@@ -46,7 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         (void)check::bandRanking(band);
     }
-    (void)check::rankingPage(result, "fuzz");
+    const check::ReportContext context{"fuzz", {}};
+    const std::vector<check::ReportFile> files = check::reportFiles(result);
+    for (const check::ReportFile& file : files) {
+        (void)check::reportText(result, files, file, context);
+    }
     (void)check::checkSummary(result);
     return 0;
 }
