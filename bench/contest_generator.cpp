@@ -347,9 +347,10 @@ int main(int argc, char** argv) {
         }
         records[contact.stations[side]].push_back(record);
         if (here && fault == Fault::Repeat) {
-            // Logged again well after the first: the first is the contact, this one the repeat.
+            // Logged again later, sometimes inside the window: the other log's one line is
+            // nearer the first (a minute apart at most), which is the contact, and this the repeat.
             Record again = record;
-            again.minute += CHECK_WINDOW + 5 + below(120);
+            again.minute += 3 + below(130);
             again.writtenMinute = again.minute;
             again.repeat = true;
             again.outcome = "duplicate";
