@@ -349,6 +349,7 @@ int main(int argc, char** argv) {
         if (here && fault == Fault::Repeat) {
             // Logged again later, sometimes inside the window: the other log's one line is
             // nearer the first (a minute apart at most), which is the contact, and this the repeat.
+            records[contact.stations[side]].back().fault = "repeated later here";
             Record again = record;
             again.minute += 3 + below(130);
             again.writtenMinute = again.minute;
