@@ -123,9 +123,7 @@ struct BandIndex {
     std::vector<std::vector<ContactRef>> byCall;  // per station
     std::vector<ContactRef> everyContact;
     std::unordered_map<std::string_view, std::uint32_t> numbers;  // views into the calls above
-    std::vector<std::size_t> firstStationOf;  // by number: the first station with that call
-    // Per station, by time: its contacts with calls that sent no log, where a busted call hides.
-    std::vector<std::vector<ContactRef>> withoutLog;
+    std::vector<std::size_t> firstStationOf;  // by number: the station with that call
 
     explicit BandIndex(const std::vector<StationCheck>& band) : stations(band) {
         for (const StationCheck& station : stations) {
@@ -158,38 +156,11 @@ struct BandIndex {
         for (std::size_t s = stations.size(); s-- > 0;) {
             firstStationOf[stationCallIds[s]] = s;
         }
-        for (const std::vector<ContactRef>& refs : byCall) {
-            std::vector<ContactRef> unlogged;
-            for (const ContactRef& ref : refs) {
-                if (firstStationOf[ref.call] == NO_STATION) {
-                    unlogged.push_back({0, ref.minute, ref.station, ref.contact});
-                }
-            }
-            std::sort(unlogged.begin(), unlogged.end());
-            withoutLog.push_back(std::move(unlogged));
-        }
     }
 
     std::uint32_t number(std::string_view suffixFree) {
         return numbers.try_emplace(suffixFree, static_cast<std::uint32_t>(numbers.size()))
             .first->second;
-    }
-
-    /// The number of a call without suffix, or NO_CALL when the band does not hold it.
-    std::uint32_t numberOf(std::string_view call) const {
-        const auto found = numbers.find(withoutSuffix(call));
-        return found == numbers.end() ? NO_CALL : found->second;
-    }
-
-    /// The station whose PCall is `call` as written, else the first whose PCall without suffix
-    /// is `call` without suffix; NO_STATION when none sent a log.
-    std::size_t stationOf(std::string_view call) const {
-        const auto exact = std::lower_bound(stationCalls.begin(), stationCalls.end(), call);
-        if (exact != stationCalls.end() && *exact == call) {
-            return static_cast<std::size_t>(exact - stationCalls.begin());
-        }
-        const std::uint32_t id = numberOf(call);
-        return id == NO_CALL ? NO_STATION : firstStationOf[id];
     }
 
     static std::span<const ContactRef> withCall(const std::vector<ContactRef>& refs,
@@ -202,11 +173,6 @@ struct BandIndex {
     /// The contacts of `station` with the call numbered `id`, suffixes aside.
     std::span<const ContactRef> contactsWith(std::size_t station, std::uint32_t id) const {
         return withCall(byCall[station], id, LONG_MIN, LONG_MAX);
-    }
-
-    /// The contacts of `station` with calls that sent no log, between two times, both included.
-    std::span<const ContactRef> withoutLogWithin(std::size_t station, long from, long to) const {
-        return withCall(withoutLog[station], 0, from, to);
     }
 
     /// Every contact of the band with the call numbered `id` between two times, both included.
@@ -223,11 +189,28 @@ std::optional<long> minutesApart(const LoggedContact& a, const LoggedContact& b)
     return *a.minutes > *b.minutes ? *a.minutes - *b.minutes : *b.minutes - *a.minutes;
 }
 
+/// True for a well-formed six-character locator, letters in either case.
+bool isLocator(std::string_view text) {
+    const auto within = [](char c, char first, char last) {
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        return upper >= first && upper <= last;
+    };
+    return text.size() == 6 && within(text[0], 'A', 'R') && within(text[1], 'A', 'R') &&
+           logtext::isDigit(text[2]) && logtext::isDigit(text[3]) && within(text[4], 'A', 'X') &&
+           within(text[5], 'A', 'X');
+}
+
+/// A log's PWWLo can judge a copy only when it is one valid locator: a missing, bad or doubled
+/// one is the log's own fault and must not cost the station that copied it.
+bool locatorUsable(const ContestLog& log) {
+    return log.secondLocator.empty() && isLocator(log.locator);
+}
+
 /// This side's outcome from what it copied of the other station: the locator (the other log's
 /// PWWLo) and the serial number the other side sent; confirmed when both are right.
 void judgeCopy(ContactCheck& check, const LoggedContact& contact, const ContestLog& otherLog,
                const LoggedContact& theirs) {
-    check.locatorUnchecked = otherLog.locator.empty();
+    check.locatorUnchecked = !locatorUsable(otherLog);
     check.locatorWrong =
         !check.locatorUnchecked && !sameText(contact.receivedWwl(), otherLog.locator);
     check.numberWrong = !sameNumber(contact.receivedNumber(), theirs.sentNumber());
@@ -236,157 +219,353 @@ void judgeCopy(ContactCheck& check, const LoggedContact& contact, const ContestL
                                         : Outcome::Confirmed;
 }
 
-/// A contact of another log that holds ours under a busted call.
-struct BustedMatch {
-    std::uint32_t contact;
-    std::size_t charactersOff;  ///< how far the call it holds is from ours
+/// What a contact line is before any other log is read.
+enum class Role : std::uint8_t {
+    Counted,  ///< the first contact with its call in the period: judged against the other log
+    Repeat,   ///< a later contact with the same call on the band
+    Outside,  ///< made outside the contest's period
+    Problem,  ///< no call, this station's own call, or a time that cannot be read
 };
 
-/// The contact of `other`'s log within the window that is ours with our call busted: a call a
-/// character or two off ours that sent no log, with the serial number this contact received.
-
-std::optional<BustedMatch> bustedByOther(const BandIndex& band, std::size_t other,
-                                         const LoggedContact& contact, const std::string& ownCall,
-                                         long windowMinutes) {
-    if (!contact.minutes) {
-        return std::nullopt;
-    }
-    std::optional<BustedMatch> found;
-    std::tuple<std::size_t, long, std::size_t> foundKey{};
-    const std::string_view ownWithoutSuffix = withoutSuffix(ownCall);
-    for (const BandIndex::ContactRef& ref : band.withoutLogWithin(
-             other, *contact.minutes - windowMinutes, *contact.minutes + windowMinutes)) {
-        const std::uint32_t c = ref.contact;
-        const LoggedContact& theirs = band.stations[other].log.contacts[c];
-        const long apart = *minutesApart(contact, theirs);
-        if (!sameNumber(contact.receivedNumber(), theirs.sentNumber())) {
-            continue;
-        }
-        const std::string& logged = band.calls[other][c];
-        const std::size_t distance = editDistance(withoutSuffix(logged), ownWithoutSuffix);
-        if (distance == 0 || distance > BUSTED_CHARACTERS) {
-            continue;
-        }
-        const std::tuple key{distance, apart, theirs.line};
-        if (!found || key < foundKey) {
-            found = BustedMatch{c, distance};
-            foundKey = key;
-        }
-    }
-    return found;
+bool inPeriods(const std::vector<Period>& periods, long minute) {
+    return periods.empty() ||
+           std::any_of(periods.begin(), periods.end(),
+                       [&](const Period& period) { return period.holds(minute); });
 }
 
-/// Checks one contact of `station` against the band.
-ContactCheck checkContact(const BandIndex& band, std::size_t station, std::size_t index,
-                          long windowMinutes, const CallCounts& counts,
-                          const CallSet& callsWithLogs) {
-    const ContestLog& log = band.stations[station].log;
-    const LoggedContact& contact = log.contacts[index];
-    const std::string& ownCall = band.stationCalls[station];
-    const std::uint32_t ownId = band.stationCallIds[station];
-    const std::string& workedCall = band.calls[station][index];
-    ContactCheck check;
+/// One band's contacts on their way to a verdict. Lines of two logs are linked when one stands
+/// for the other: a link is made once, both ways, so no line confirms two contacts.
+struct BandWork {
+    const BandIndex& band;
+    const ContestRules& rules;
+    const CallCounts& holders;  // calls without suffix: how many checked logs hold each
+    const CallSet& callsWithLogs;
+    std::vector<std::vector<Role>> roles;
+    std::vector<std::vector<ContactCheck>> checks;
+    std::vector<std::vector<bool>> linked;
 
-    // The other station's log, and its contact with us nearest in time.
-    const std::size_t other = band.stationOf(workedCall);
-    check.workedStation = other;
-    std::optional<std::uint32_t> nearest;
-    std::tuple<bool, long, bool, std::size_t> nearestKey{};
-    if (other != NO_STATION) {
-        check.suffixesAside = band.stationCalls[other] != workedCall;
-        // Read from the index alone: a contest's contacts are too many to visit each.
-        for (const BandIndex::ContactRef& ref : band.contactsWith(other, ownId)) {
-            std::optional<long> apart;
-            if (contact.minutes && ref.minute != LONG_MIN) {
-                apart = std::abs(*contact.minutes - ref.minute);
+    const LoggedContact& contactAt(std::size_t station, std::size_t contact) const {
+        return band.stations[station].log.contacts[contact];
+    }
+
+    /// The station whose log a contact's call names, suffixes aside, or NO_STATION.
+    std::size_t workedStation(std::size_t station, std::size_t contact) const {
+        return band.firstStationOf[band.callIds[station][contact]];
+    }
+
+    void link(std::size_t s, std::uint32_t c, std::size_t o, std::uint32_t d) {
+        for (const auto& [from, fromContact, to, toContact] :
+             {std::tuple{s, c, o, d}, std::tuple{o, d, s, c}}) {
+            ContactCheck& check = checks[from][fromContact];
+            check.otherStation = to;
+            check.otherContact = toContact;
+            check.otherLine = contactAt(to, toContact).line;
+            check.minutesApart =
+                minutesApart(contactAt(from, fromContact), contactAt(to, toContact));
+            linked[from][fromContact] = true;
+        }
+    }
+};
+
+void assignRoles(BandWork& work) {
+    const BandIndex& band = work.band;
+    for (std::size_t s = 0; s < band.stations.size(); ++s) {
+        const auto& contacts = band.stations[s].log.contacts;
+        std::vector<Role>& roles = work.roles.emplace_back(contacts.size(), Role::Counted);
+        std::vector<ContactCheck>& checks = work.checks.emplace_back(contacts.size());
+        work.linked.emplace_back(contacts.size(), false);
+        for (std::size_t c = 0; c < contacts.size(); ++c) {
+            const bool noCall = band.calls[s][c].empty();
+            const bool ownCall = !noCall && band.callIds[s][c] == band.stationCallIds[s];
+            checks[c].ownCall = ownCall;
+            if (noCall || ownCall || !contacts[c].minutes) {
+                roles[c] = Role::Problem;
+            } else if (!inPeriods(work.rules.periods, *contacts[c].minutes)) {
+                roles[c] = Role::Outside;
             }
-            // Contacts stand in line order, so the index also orders by line.
-            const std::tuple key{!apart || *apart > windowMinutes, apart.value_or(0),
-                                 band.calls[other][ref.contact] != ownCall, ref.contact};
-            if (!nearest || key < nearestKey) {
-                nearest = ref.contact;
-                nearestKey = key;
+        }
+        // The index orders by call, then time, then line: the first of each call counts.
+        std::uint32_t lastCall = NO_CALL;
+        std::uint32_t firstLine = 0;  // lines past 2^32 are beyond any file the check reads
+        for (const BandIndex::ContactRef& ref : band.byCall[s]) {
+            if (roles[ref.contact] != Role::Counted) {
+                continue;
+            }
+            if (ref.call == lastCall) {
+                roles[ref.contact] = Role::Repeat;
+                checks[ref.contact].repeatOf = firstLine;
+            } else {
+                lastCall = ref.call;
+                firstLine = static_cast<std::uint32_t>(contacts[ref.contact].line);
             }
         }
     }
-    const bool inWindow = nearest && !std::get<0>(nearestKey);
-    // The other station may have busted our call: its contact then still confirms ours.
-    const std::optional<BustedMatch> bustedThere =
-        !inWindow && other != NO_STATION
-            ? bustedByOther(band, other, contact, ownCall, windowMinutes)
-            : std::nullopt;
-    const auto matchWith = [&](std::size_t otherStation,
-                               std::uint32_t otherContact) -> const LoggedContact& {
-        const LoggedContact& theirs = band.stations[otherStation].log.contacts[otherContact];
-        check.otherStation = otherStation;
-        check.otherContact = otherContact;
-        check.otherLine = theirs.line;
-        check.minutesApart = minutesApart(contact, theirs);
-        return theirs;
-    };
+}
 
-    if (inWindow || bustedThere) {
-        const ContestLog& otherLog = band.stations[other].log;
-        const LoggedContact& theirs = matchWith(other, inWindow ? *nearest : bustedThere->contact);
-        judgeCopy(check, contact, otherLog, theirs);
-        check.bustedThere = bustedThere.has_value();
-        check.loggedOtherwise = bustedThere || std::get<2>(nearestKey);
-        if (bustedThere) {
-            check.charactersOff = bustedThere->charactersOff;
+/// Links each pair of lines two stations logged of each other within the window, the nearest
+/// first; lines that count before repeats and lines outside the period, so that a repeat never
+/// takes the partner of the contact it repeats.
+void linkInWindow(BandWork& work) {
+    const BandIndex& band = work.band;
+    const long window = work.rules.windowMinutes;
+    std::vector<std::tuple<int, long, std::uint32_t, std::uint32_t>> pairs;
+    for (std::size_t s = 0; s < band.stations.size(); ++s) {
+        const std::vector<BandIndex::ContactRef>& refs = band.byCall[s];
+        for (std::size_t first = 0; first < refs.size();) {
+            std::size_t end = first;
+            while (end < refs.size() && refs[end].call == refs[first].call) {
+                ++end;
+            }
+            const std::span<const BandIndex::ContactRef> mine(refs.data() + first, end - first);
+            first = end;
+            const std::size_t other = band.firstStationOf[mine.front().call];
+            if (other == NO_STATION || other <= s) {
+                continue;  // no log, this station's own call, or linked from the other side
+            }
+            pairs.clear();
+            for (const BandIndex::ContactRef& a : mine) {
+                for (const BandIndex::ContactRef& b :
+                     band.contactsWith(other, band.stationCallIds[s])) {
+                    if (a.minute == LONG_MIN || b.minute == LONG_MIN ||
+                        std::abs(a.minute - b.minute) > window) {
+                        continue;
+                    }
+                    const int notCounted = (work.roles[s][a.contact] != Role::Counted ? 1 : 0) +
+                                           (work.roles[other][b.contact] != Role::Counted ? 1 : 0);
+                    pairs.emplace_back(notCounted, std::abs(a.minute - b.minute), a.contact,
+                                       b.contact);
+                }
+            }
+            std::sort(pairs.begin(), pairs.end());
+            for (const auto& [notCounted, apart, a, b] : pairs) {
+                if (!work.linked[s][a] && !work.linked[other][b]) {
+                    work.link(s, a, other, b);
+                }
+            }
         }
-        // The other side's copy of a duplicate belongs to the first contact, not to this one.
-        if (!contact.duplicate) {
-            check.theirNumberWrong = !sameNumber(theirs.receivedNumber(), contact.sentNumber());
-            check.theirLocatorWrong =
-                !otherLog.locator.empty() && !sameText(theirs.receivedWwl(), log.locator);
+    }
+}
+
+/// A contact no line in the window confirms may stand in the other log on a problem line: one
+/// whose time cannot be read names the call, and its numbers tell it is this contact; one with
+/// no call is this contact when it was made in the window with both serial numbers agreeing.
+/// The other side's problem line never costs this side.
+void linkProblemLines(BandWork& work) {
+    const BandIndex& band = work.band;
+    const auto noCall = band.numbers.find(std::string_view());
+    const long window = work.rules.windowMinutes;
+    for (std::size_t s = 0; s < band.stations.size(); ++s) {
+        for (std::uint32_t c = 0; c < work.checks[s].size(); ++c) {
+            const std::size_t other = work.workedStation(s, c);
+            if (work.roles[s][c] != Role::Counted || work.linked[s][c] || other == NO_STATION) {
+                continue;
+            }
+            const LoggedContact& mine = work.contactAt(s, c);
+            std::optional<std::uint32_t> best;
+            bool bestAgrees = false;
+            // Lines without a time come first among a call's contacts.
+            for (const BandIndex::ContactRef& ref :
+                 band.contactsWith(other, band.stationCallIds[s])) {
+                if (ref.minute != LONG_MIN) {
+                    break;
+                }
+                if (work.linked[other][ref.contact]) {
+                    continue;
+                }
+                const LoggedContact& theirs = work.contactAt(other, ref.contact);
+                const bool agrees = sameNumber(mine.receivedNumber(), theirs.sentNumber()) &&
+                                    sameNumber(theirs.receivedNumber(), mine.sentNumber());
+                if (!best || (agrees && !bestAgrees)) {
+                    best = ref.contact;
+                    bestAgrees = agrees;
+                }
+            }
+            if (best) {
+                work.link(s, c, other, *best);
+                work.checks[s][c].otherTimeUnreadable = true;
+                continue;
+            }
+            if (noCall == band.numbers.end()) {
+                continue;
+            }
+            std::optional<std::pair<long, std::uint32_t>> nearest;
+            for (const BandIndex::ContactRef& ref :
+                 BandIndex::withCall(band.byCall[other], noCall->second, *mine.minutes - window,
+                                     *mine.minutes + window)) {
+                const LoggedContact& theirs = work.contactAt(other, ref.contact);
+                const std::pair key{std::abs(*mine.minutes - ref.minute), ref.contact};
+                if (!work.linked[other][ref.contact] &&
+                    sameNumber(mine.receivedNumber(), theirs.sentNumber()) &&
+                    sameNumber(theirs.receivedNumber(), mine.sentNumber()) &&
+                    (!nearest || key < *nearest)) {
+                    nearest = key;
+                }
+            }
+            if (nearest) {
+                work.link(s, c, other, nearest->second);
+                work.checks[s][c].otherCallMissing = true;
+            }
         }
-    } else {
-        // A station a character or two off that logged us at this time and sent what we copied.
-        std::optional<BandIndex::ContactRef> busted;
-        std::tuple<std::size_t, long, std::string_view, std::size_t> bustedKey{};
-        const std::string_view workedWithoutSuffix = withoutSuffix(workedCall);
-        if (contact.minutes) {
+    }
+}
+
+/// Busted calls: a counted contact with a call no checked log holds but this one, that another
+/// station a character or two off logged at this time, from the locator and with the number
+/// this side received, on a line no other contact has taken. The nearest call, then time wins.
+void linkBustedCalls(BandWork& work) {
+    const BandIndex& band = work.band;
+    const long window = work.rules.windowMinutes;
+    struct Candidate {
+        std::size_t distance;
+        long apart;
+        std::string_view call;
+        std::size_t line;
+        std::size_t station;  // the busted line
+        std::uint32_t contact;
+        std::size_t otherStation;  // the line that stands for it
+        std::uint32_t otherContact;
+    };
+    std::vector<Candidate> candidates;
+    for (std::size_t s = 0; s < band.stations.size(); ++s) {
+        for (std::uint32_t c = 0; c < work.checks[s].size(); ++c) {
+            if (work.roles[s][c] != Role::Counted || work.linked[s][c] ||
+                work.workedStation(s, c) != NO_STATION) {
+                continue;
+            }
+            const std::string_view worked = withoutSuffix(band.calls[s][c]);
+            const std::string suffixFree(worked);
+            const auto holders = work.holders.find(suffixFree);
+            if (work.callsWithLogs.contains(suffixFree) ||
+                (holders != work.holders.end() && holders->second > 1)) {
+                continue;  // a station that exists: heard in another log, or sent one
+            }
+            const LoggedContact& mine = work.contactAt(s, c);
             for (const BandIndex::ContactRef& ref : band.everyContactWith(
-                     ownId, *contact.minutes - windowMinutes, *contact.minutes + windowMinutes)) {
-                if (ref.station == station || ref.station == other) {
+                     band.stationCallIds[s], *mine.minutes - window, *mine.minutes + window)) {
+                if (ref.station == s || work.linked[ref.station][ref.contact]) {
                     continue;
                 }
-                const LoggedContact& theirs = band.stations[ref.station].log.contacts[ref.contact];
-                if (!sameNumber(contact.receivedNumber(), theirs.sentNumber())) {
+                const ContestLog& otherLog = band.stations[ref.station].log;
+                const LoggedContact& theirs = otherLog.contacts[ref.contact];
+                if (!sameNumber(mine.receivedNumber(), theirs.sentNumber()) ||
+                    !sameText(mine.receivedWwl(), otherLog.locator)) {
                     continue;
                 }
-                const std::size_t distance = editDistance(
-                    withoutSuffix(band.stationCalls[ref.station]), workedWithoutSuffix);
+                const std::size_t distance =
+                    editDistance(withoutSuffix(band.stationCalls[ref.station]), worked);
                 if (distance == 0 || distance > BUSTED_CHARACTERS) {
                     continue;
                 }
-                const std::tuple key{distance, *minutesApart(contact, theirs),
-                                     std::string_view(band.stationCalls[ref.station]), theirs.line};
-                if (!busted || key < bustedKey) {
-                    busted = ref;
-                    bustedKey = key;
-                }
+                candidates.push_back({distance, std::abs(*mine.minutes - ref.minute),
+                                      band.stationCalls[ref.station], theirs.line, s, c,
+                                      ref.station, ref.contact});
             }
         }
-        if (busted) {
-            check.outcome = Outcome::BustedCall;
-            matchWith(busted->station, busted->contact);
-            check.charactersOff = std::get<0>(bustedKey);
-        } else if (nearest) {
-            check.outcome = Outcome::TimeMismatch;
-            matchWith(other, *nearest);
-        } else if (other != NO_STATION) {
-            check.outcome = Outcome::NotInLog;
-        } else {
-            const std::string suffixFree(workedWithoutSuffix);
-            const auto count = counts.find(suffixFree);
-            const bool unique =
-                !callsWithLogs.contains(suffixFree) && count != counts.end() && count->second == 1;
-            check.outcome = unique ? Outcome::Unique : Outcome::Unchecked;
+    }
+    const auto key = [](const Candidate& x) {
+        return std::tuple(x.distance, x.apart, x.call, x.line, x.station, x.contact);
+    };
+    std::sort(candidates.begin(), candidates.end(),
+              [&](const Candidate& a, const Candidate& b) { return key(a) < key(b); });
+    for (const Candidate& x : candidates) {
+        if (work.linked[x.station][x.contact] || work.linked[x.otherStation][x.otherContact]) {
+            continue;
+        }
+        work.link(x.station, x.contact, x.otherStation, x.otherContact);
+        ContactCheck& busted = work.checks[x.station][x.contact];
+        busted.outcome = Outcome::BustedCall;
+        busted.charactersOff = x.distance;
+        ContactCheck& there = work.checks[x.otherStation][x.otherContact];
+        there.bustedThere = true;
+        there.charactersOff = x.distance;
+    }
+}
+
+/// The points of a contact by the contest's rule, before its outcome. A line the log marks 'D'
+/// claims none, and gets none even when the check finds no contact it repeats.
+long rulePoints(const ContestRules& rules, const ContestLog& log, const LoggedContact& contact) {
+    return contact.scorable && !contact.duplicate
+               ? contactPoints(rules.points, contact.hundredthsKm, log.locator,
+                               contact.receivedWwl())
+               : 0;
+}
+
+/// Every contact's outcome, once the lines are linked.
+void judgeContacts(BandWork& work) {
+    const BandIndex& band = work.band;
+    for (std::size_t s = 0; s < band.stations.size(); ++s) {
+        const ContestLog& log = band.stations[s].log;
+        for (std::uint32_t c = 0; c < work.checks[s].size(); ++c) {
+            ContactCheck& check = work.checks[s][c];
+            const LoggedContact& contact = log.contacts[c];
+            const std::size_t other = work.workedStation(s, c);
+            if (other != NO_STATION && other != s) {
+                check.workedStation = other;
+                check.suffixesAside = band.stationCalls[other] != band.calls[s][c];
+            }
+            switch (work.roles[s][c]) {
+                case Role::Problem:
+                    check.outcome = Outcome::ProblemLine;
+                    break;
+                case Role::Outside:
+                    check.outcome = Outcome::OutsideContest;
+                    break;
+                case Role::Repeat:
+                    check.outcome = Outcome::Duplicate;
+                    break;
+                case Role::Counted:
+                    if (check.outcome == Outcome::BustedCall) {
+                        break;
+                    }
+                    if (work.linked[s][c]) {
+                        const ContestLog& otherLog = band.stations[check.otherStation].log;
+                        const LoggedContact& theirs = otherLog.contacts[check.otherContact];
+                        judgeCopy(check, contact, otherLog, theirs);
+                        check.loggedOtherwise =
+                            check.bustedThere ||
+                            band.calls[check.otherStation][check.otherContact] !=
+                                band.stationCalls[s];
+                        check.theirNumberWrong =
+                            !sameNumber(theirs.receivedNumber(), contact.sentNumber());
+                        check.theirLocatorWrong =
+                            locatorUsable(log) && !sameText(theirs.receivedWwl(), log.locator);
+                    } else if (other != NO_STATION) {
+                        // Not in the window: the nearest line no other contact has taken.
+                        std::optional<std::pair<long, std::uint32_t>> nearest;
+                        for (const BandIndex::ContactRef& ref :
+                             band.contactsWith(other, band.stationCallIds[s])) {
+                            if (ref.minute == LONG_MIN || work.linked[other][ref.contact]) {
+                                continue;
+                            }
+                            const std::pair key{std::abs(*contact.minutes - ref.minute),
+                                                ref.contact};
+                            if (!nearest || key < *nearest) {
+                                nearest = key;
+                            }
+                        }
+                        if (nearest) {
+                            check.outcome = Outcome::TimeMismatch;
+                            check.otherStation = other;
+                            check.otherContact = nearest->second;
+                            const LoggedContact& theirs = work.contactAt(other, nearest->second);
+                            check.otherLine = theirs.line;
+                            check.minutesApart = minutesApart(contact, theirs);
+                        } else {
+                            check.outcome = Outcome::NotInLog;
+                        }
+                    } else {
+                        const std::string suffixFree(withoutSuffix(band.calls[s][c]));
+                        const auto holders = work.holders.find(suffixFree);
+                        const bool unique = !work.callsWithLogs.contains(suffixFree) &&
+                                            holders != work.holders.end() && holders->second == 1;
+                        check.outcome = unique ? Outcome::Unique : Outcome::Unchecked;
+                    }
+                    break;
+            }
+            check.points =
+                pointsFor(check.outcome, rulePoints(work.rules, log, contact), work.rules.costs);
         }
     }
-    check.points = pointsFor(check.outcome, contact.iaruPoints);
-    return check;
 }
 
 /// A contact line of the log as the check keeps it.
@@ -401,6 +580,7 @@ LoggedContact loggedContact(const edi::Line& line, std::size_t number) {
     contact.minutes = minutesOf(contact.date(), contact.time());
     contact.claimedPoints = line.claimedPoints;
     contact.duplicate = sameText(trimmed(line.fields[edi::Duplicate]), "D");
+    contact.scorable = line.score.scored;
     contact.hundredthsKm = line.score.scored ? line.score.hundredthsKm : 0;
     contact.iaruPoints = line.score.points;
     return contact;
@@ -408,6 +588,8 @@ LoggedContact loggedContact(const edi::Line& line, std::size_t number) {
 
 /// The one walk over the EDI text: fills the log's header values, contacts and unreadable lines,
 /// and gives the claimed total, CQSOP when it is a whole number, else the claimed points summed.
+/// A PWWLo given twice keeps its first value, as the other readers take it; a second one that
+/// disagrees is kept too, since the check cannot tell which one is right.
 std::optional<std::int64_t> readLogLines(std::string_view text, ContestLog& log) {
     logs::EdiContactReader reader(text);
     std::optional<std::int64_t> claimedTotal;
@@ -423,7 +605,14 @@ std::optional<std::int64_t> readLogLines(std::string_view text, ContestLog& log)
             if (sameText(line.key, "PCall")) {
                 log.call = value;
             } else if (sameText(line.key, "PWWLo")) {
-                log.locator = value;
+                if (log.locator.empty()) {
+                    log.locator = value;
+                } else if (log.secondLocator.empty() && !value.empty() &&
+                           !sameText(value, log.locator)) {
+                    log.secondLocator = value;
+                }
+            } else if (sameText(line.key, "CToSc")) {
+                log.claimedScore = wholeNumber(value);
             } else if (sameText(line.key, "TName")) {
                 log.contestName = value;
             } else if (sameText(line.key, "PSect")) {
@@ -440,7 +629,8 @@ std::optional<std::int64_t> readLogLines(std::string_view text, ContestLog& log)
     return claimedTotal ? claimedTotal : reader.log().claimedSum();
 }
 
-void total(StationCheck& station) {
+void total(StationCheck& station, const ContestRules& rules, long bandMultiplier) {
+    std::vector<std::string> squares;  // large squares worked, from contacts that score
     for (std::size_t i = 0; i < station.contacts.size(); ++i) {
         const ContactCheck& check = station.contacts[i];
         const LoggedContact& contact = station.log.contacts[i];
@@ -450,7 +640,71 @@ void total(StationCheck& station) {
             station.bestDx = {std::string(contact.call()), std::string(contact.receivedWwl()),
                               contact.hundredthsKm, contact.line};
         }
+        if (check.points > 0 && rules.multipliers.largeSquares) {
+            squares.push_back(upperCase(contact.receivedWwl().substr(0, 4)));
+        }
     }
+    std::sort(squares.begin(), squares.end());
+    squares.erase(std::unique(squares.begin(), squares.end()), squares.end());
+    station.checkedMultipliers =
+        (rules.multipliers.largeSquares ? static_cast<long>(squares.size()) : 1) *
+        (rules.multipliers.bandWeight ? bandMultiplier : 1);
+    station.checkedTotal =
+        static_cast<std::int64_t>(station.checkedPoints) * station.checkedMultipliers;
+    station.category = std::string(categoryOf(rules, station.log.section));
+}
+
+/// The period the logs show when the rules name none: the contacts' times fall into runs split
+/// by gaps of more than 12 hours (no contest pauses that long, while its own lulls are shorter),
+/// and the run holding the most contacts is the contest; a log of another date falls into
+/// another run. The period is widened to whole hours, which no contact of another run can
+/// reach. Nothing when no contact has a time that can be read.
+std::optional<Period> periodOfContacts(const std::vector<ContestLog>& logs) {
+    constexpr long LONGEST_PAUSE = 12 * 60;
+    constexpr long MINUTES_PER_HOUR = 60;
+    std::vector<long> minutes;
+    for (const ContestLog& log : logs) {
+        for (const LoggedContact& contact : log.contacts) {
+            if (contact.minutes) {
+                minutes.push_back(*contact.minutes);
+            }
+        }
+    }
+    if (minutes.empty()) {
+        return std::nullopt;
+    }
+    std::sort(minutes.begin(), minutes.end());
+    std::size_t bestStart = 0;
+    std::size_t bestEnd = 0;
+    for (std::size_t start = 0; start < minutes.size();) {
+        std::size_t end = start + 1;
+        while (end < minutes.size() && minutes[end] - minutes[end - 1] <= LONGEST_PAUSE) {
+            ++end;
+        }
+        if (end - start > bestEnd - bestStart) {  // of two as large, the earlier
+            bestStart = start;
+            bestEnd = end;
+        }
+        start = end;
+    }
+    const long first = minutes[bestStart];
+    const long last = minutes[bestEnd - 1];
+    return Period{first - first % MINUTES_PER_HOUR,
+                  last - last % MINUTES_PER_HOUR + MINUTES_PER_HOUR};
+}
+
+/// A log with contacts, none of them in the period: a log of another contest.
+bool outsideThePeriod(const ContestLog& log, const std::vector<Period>& periods) {
+    bool anyTime = false;
+    for (const LoggedContact& contact : log.contacts) {
+        if (contact.minutes) {
+            if (inPeriods(periods, *contact.minutes)) {
+                return false;
+            }
+            anyTime = true;
+        }
+    }
+    return anyTime;
 }
 
 }  // namespace
@@ -498,17 +752,20 @@ std::string_view outcomeName(Outcome outcome) {
     return "unknown";
 }
 
-long pointsFor(Outcome outcome, long iaruPoints) {
+long pointsFor(Outcome outcome, long points, const OutcomeCosts& costs) {
     switch (outcome) {
         case Outcome::Confirmed:
         case Outcome::Unchecked:
-            return iaruPoints;
+            return points;
+        case Outcome::Unique:
+            return costs.uniquesCount ? points : 0;
         case Outcome::NotInLog:
+            return -costs.notInLogPenalty * points;
         case Outcome::BustedCall:
+            return -costs.bustedCallPenalty * points;
         case Outcome::WrongLocator:
         case Outcome::WrongNumber:
         case Outcome::TimeMismatch:
-        case Outcome::Unique:
         case Outcome::Duplicate:
         case Outcome::OutsideContest:
         case Outcome::ProblemLine:
@@ -537,6 +794,14 @@ Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contac
     finding.windowMinutes = band.windowMinutes;
     finding.charactersOff = check.charactersOff;
     finding.duplicate = logged.duplicate;
+    finding.date = logged.date();
+    finding.time = logged.time();
+    finding.minutes = logged.minutes;
+    finding.periods = band.periods;
+    finding.ownCall = check.ownCall;
+    finding.repeatOf = check.repeatOf;
+    finding.otherTimeUnreadable = check.otherTimeUnreadable;
+    finding.otherCallMissing = check.otherCallMissing;
     if (check.otherStation == NO_STATION) {
         return finding;
     }
@@ -546,7 +811,8 @@ Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contac
     const LoggedContact& theirs = otherLog.contacts[check.otherContact];
     finding.otherLog = factsOf(check.otherStation);
     finding.otherLine = check.otherLine;
-    if (check.outcome == Outcome::TimeMismatch || check.outcome == Outcome::BustedCall) {
+    if (check.outcome == Outcome::TimeMismatch || check.outcome == Outcome::BustedCall ||
+        check.otherTimeUnreadable) {
         finding.otherDate = theirs.date();
         finding.otherTime = theirs.time();
         finding.otherSent = theirs.sentNumber();
@@ -556,6 +822,10 @@ Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contac
     }
     finding.bustedThere = check.bustedThere;
     finding.locatorUnchecked = check.locatorUnchecked;
+    if (check.locatorUnchecked) {
+        finding.otherLocator = otherLog.locator;
+        finding.otherSecondLocator = otherLog.secondLocator;
+    }
     if (check.locatorWrong) {
         finding.locator = Copy{logged.receivedWwl(), otherLog.locator};
     }
@@ -594,11 +864,46 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
 ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules) {
     ContestCheck result;
     result.rules = rules;
-    const long windowMinutes = rules.windowMinutes;
-    // Band, call and file name decide the order, never the order the logs came in.
+    // The rules' bands: a log of another band cannot be checked by them.
+    std::vector<long> bandMultipliers;
+    if (!rules.bands.empty()) {
+        std::vector<ContestLog> ofTheContest;
+        for (ContestLog& log : logs) {
+            if (const RulesBand* band = bandOf(rules, log.band)) {
+                log.bandKey = band->key;
+                bandMultipliers.push_back(band->multiplier);
+                ofTheContest.push_back(std::move(log));
+            } else {
+                result.refused.push_back({log.fileName, log.call,
+                                          "PBand " + log.band + " is none of the contest's bands"});
+            }
+        }
+        logs = std::move(ofTheContest);
+    } else {
+        bandMultipliers.assign(logs.size(), 1);
+    }
+    if (result.rules.periods.empty()) {
+        if (const std::optional<Period> period = periodOfContacts(logs)) {
+            result.rules.periods.push_back(*period);
+            result.periodFromLogs = true;
+        }
+    }
+    const std::vector<Period>& periods = result.rules.periods;
+    if (rules.multipliers.largeSquares || rules.multipliers.bandWeight) {
+        for (ContestLog& log : logs) {
+            if (log.claimedScore) {
+                log.claimedTotal = log.claimedScore;
+            }
+        }
+    }
+
+    // Band, station and file name decide the order, never the order the logs came in. A station
+    // is its call without suffix: OK1AAA and OK1AAA/P send one log per band.
     std::vector<std::string> calls;
+    std::vector<std::string> stations;
     for (const ContestLog& log : logs) {
         calls.push_back(upperCase(log.call));
+        stations.emplace_back(withoutSuffix(calls.back()));
     }
     std::vector<std::size_t> order(logs.size());
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -608,54 +913,88 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
     const auto bandOrder = [&](std::size_t i) {
         return std::tuple<bool, std::int64_t, const std::string&, const std::string&,
                           const std::string&>(logs[i].bandHz == 0, logs[i].bandHz, logs[i].bandKey,
-                                              calls[i], logs[i].fileName);
+                                              stations[i], logs[i].fileName);
     };
     std::sort(order.begin(), order.end(),
               [&](std::size_t a, std::size_t b) { return bandOrder(a) < bandOrder(b); });
 
-    CallCounts contactCounts;
-    CallSet callsWithLogs;
-    for (std::size_t position = 0; position < order.size(); ++position) {
-        const std::size_t i = order[position];
-        const bool later = position + 1 < order.size() &&
-                           logs[order[position + 1]].bandKey == logs[i].bandKey &&
-                           calls[order[position + 1]] == calls[i];
-        if (later) {
-            // The last of the run with this band and call is the one used.
-            std::size_t used = position + 1;
-            while (used + 1 < order.size() && logs[order[used + 1]].bandKey == logs[i].bandKey &&
-                   calls[order[used + 1]] == calls[i]) {
-                ++used;
+    std::vector<std::vector<std::size_t>> bandLogs;  // per band, the logs checked
+    for (std::size_t first = 0; first < order.size();) {
+        const ContestLog& firstLog = logs[order[first]];
+        std::size_t end = first;
+        while (end < order.size() && logs[order[end]].bandKey == firstLog.bandKey &&
+               stations[order[end]] == stations[order[first]]) {
+            ++end;
+        }
+        // The station's logs for the band: those with no contact in the period set aside, of
+        // the others the last by file name used.
+        std::optional<std::size_t> used;
+        for (std::size_t position = first; position < end; ++position) {
+            const ContestLog& log = logs[order[position]];
+            if (outsideThePeriod(log, periods)) {
+                result.setAside.push_back({log.fileName, log.call, log.bandKey});
+            } else {
+                used = order[position];
             }
-            result.leftOut.push_back(
-                {logs[i].fileName, logs[i].call, logs[i].bandKey, logs[order[used]].fileName});
+        }
+        for (std::size_t position = first; position < end; ++position) {
+            const ContestLog& log = logs[order[position]];
+            if (used && order[position] != *used && !outsideThePeriod(log, periods)) {
+                result.leftOut.push_back(
+                    {log.fileName, log.call, log.bandKey, logs[*used].fileName});
+            }
+        }
+        first = end;
+        if (!used) {
             continue;
         }
-        if (result.bands.empty() || result.bands.back().bandKey != logs[i].bandKey) {
-            result.bands.push_back({logs[i].bandKey, {}, windowMinutes});
+        if (result.bands.empty() || result.bands.back().bandKey != logs[*used].bandKey) {
+            result.bands.push_back(
+                {logs[*used].bandKey, {}, rules.windowMinutes, bandMultipliers[*used], periods});
+            bandLogs.emplace_back();
         }
-        callsWithLogs.insert(std::string(withoutSuffix(calls[i])));
-        for (const LoggedContact& contact : logs[i].contacts) {
-            const std::string call = upperCase(contact.call());
-            ++contactCounts[std::string(withoutSuffix(call))];
-        }
-        StationCheck station;
-        station.log = std::move(logs[i]);
-        result.bands.back().stations.push_back(std::move(station));
+        bandLogs.back().push_back(*used);
     }
 
-    for (BandCheck& band : result.bands) {
-        const BandIndex index(band.stations);
-        std::vector<std::vector<ContactCheck>> checks(band.stations.size());
-        for (std::size_t s = 0; s < band.stations.size(); ++s) {
-            for (std::size_t c = 0; c < band.stations[s].log.contacts.size(); ++c) {
-                checks[s].push_back(
-                    checkContact(index, s, c, windowMinutes, contactCounts, callsWithLogs));
+    // Which calls exist: those that sent a log, and how many checked logs hold each.
+    CallSet callsWithLogs;
+    CallCounts holders;
+    for (const std::vector<std::size_t>& band : bandLogs) {
+        for (const std::size_t i : band) {
+            callsWithLogs.insert(stations[i]);
+            std::vector<std::string> held;
+            for (const LoggedContact& contact : logs[i].contacts) {
+                held.emplace_back(withoutSuffix(upperCase(contact.call())));
+            }
+            std::sort(held.begin(), held.end());
+            held.erase(std::unique(held.begin(), held.end()), held.end());
+            for (std::string& call : held) {
+                ++holders[std::move(call)];
             }
         }
+    }
+
+    for (std::size_t b = 0; b < result.bands.size(); ++b) {
+        BandCheck& band = result.bands[b];
+        // The band's stations by call as written, as the index looks them up.
+        std::sort(bandLogs[b].begin(), bandLogs[b].end(), [&](std::size_t x, std::size_t y) {
+            return std::tie(calls[x], logs[x].fileName) < std::tie(calls[y], logs[y].fileName);
+        });
+        for (const std::size_t i : bandLogs[b]) {
+            StationCheck station;
+            station.log = std::move(logs[i]);
+            band.stations.push_back(std::move(station));
+        }
+        const BandIndex index(band.stations);
+        BandWork work{index, result.rules, holders, callsWithLogs, {}, {}, {}};
+        assignRoles(work);
+        linkInWindow(work);
+        linkProblemLines(work);
+        linkBustedCalls(work);
+        judgeContacts(work);
         for (std::size_t s = 0; s < band.stations.size(); ++s) {
-            band.stations[s].contacts = std::move(checks[s]);
-            total(band.stations[s]);
+            band.stations[s].contacts = std::move(work.checks[s]);
+            total(band.stations[s], result.rules, band.multiplier);
         }
     }
     return result;

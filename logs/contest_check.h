@@ -39,6 +39,7 @@ public:
     std::optional<long> minutes;  ///< date and time in minutes since 2000-01-01 00:00 UTC
     std::optional<std::int64_t> claimedPoints;
     bool duplicate = false;  ///< marked 'D' by the log
+    bool scorable = false;   ///< both locators valid: the contact has a contest distance
     long hundredthsKm = 0;   ///< the contest distance, 0 when it cannot be scored
     long iaruPoints = 0;     ///< edi::scoreContact's points: 0 for a duplicate
 
@@ -68,17 +69,19 @@ struct LineProblem {
 
 /// A received log as the check needs it.
 struct ContestLog {
-    std::string fileName;     ///< as the caller names it; orders two logs of one station and band
-    std::string contestName;  ///< TName
-    std::string call;         ///< PCall
-    std::string locator;      ///< PWWLo
-    std::string section;      ///< PSect
-    std::string band;         ///< PBand as written
+    std::string fileName;       ///< as the caller names it; orders two logs of one station and band
+    std::string contestName;    ///< TName
+    std::string call;           ///< PCall
+    std::string locator;        ///< PWWLo, the first one the header gives
+    std::string secondLocator;  ///< a later PWWLo that disagrees with the first, else empty
+    std::string section;        ///< PSect
+    std::string band;           ///< PBand as written
     std::string bandKey;      ///< the band PBand names ("144 MHz"), or PBand upper-cased if unknown
     std::int64_t bandHz = 0;  ///< the lower edge of that band; 0 when PBand names none
     /// CQSOP when it is a whole number, else the sum of the contacts' claimed points; nothing
     /// when neither can be told.
     std::optional<std::int64_t> claimedTotal;
+    std::optional<std::int64_t> claimedScore;  ///< CToSc: points times multipliers, as claimed
     std::vector<LoggedContact> contacts;
     std::vector<LineProblem> problems;  ///< lines that could not be read, in order
 };
@@ -94,11 +97,12 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
 /// A side is judged by what it copied: a contact the other log holds is confirmed for the side
 /// that copied call, number and locator right, whatever the other side copied; the side that
 /// copied wrong loses it (busted call, wrong number, wrong locator), and its report names the
-/// other side's mistakes in the reason only.
-enum class Outcome {
+/// other side's mistakes in the reason only. A line of one log confirms at most one contact of
+/// another, and a line one side could not write right (a problem line) never costs the other.
+enum class Outcome : std::uint8_t {
     Confirmed,       ///< both logs hold it, and this side copied call, number and locator
     NotInLog,        ///< the other station's log has no such contact
-    BustedCall,      ///< a station one or two characters off logged it, with the number copied
+    BustedCall,      ///< no log holds the call; a station a character or two off logged it
     WrongLocator,    ///< the received WWL is not the other log's PWWLo
     WrongNumber,     ///< the received serial is not the number the other side sent
     TimeMismatch,    ///< the other log holds it only outside the time window
@@ -106,7 +110,7 @@ enum class Outcome {
     Unique,          ///< no log from that call and no other contact with it in any log
     Duplicate,       ///< a repeat of a contact with that call on the band, marked or not
     OutsideContest,  ///< made outside the contest's period
-    ProblemLine,     ///< no call, or a date or time that cannot be read
+    ProblemLine,     ///< no call, this station's own call, or a date or time that cannot be read
 };
 
 inline constexpr std::size_t OUTCOME_COUNT = 11;  ///< the members of Outcome
@@ -120,9 +124,10 @@ inline constexpr std::array<Outcome, OUTCOME_COUNT> ALL_OUTCOMES{
 /// The outcome's name as reports print it: "confirmed", "not in log", ...
 std::string_view outcomeName(Outcome outcome);
 
-/// The points a contact scores after the check, from the points the IARU rule gives it
-/// (edi::scoreContact; 0 for a duplicate). The contest's rules live here and only here.
-long pointsFor(Outcome outcome, long iaruPoints);
+/// The points a contact scores after the check, from the points the contest's rule gives it
+/// and what the outcome costs: a penalty takes the points once more, a unique keeps them only
+/// when the rules count uniques.
+long pointsFor(Outcome outcome, long points, const OutcomeCosts& costs = {});
 
 inline constexpr std::size_t NO_STATION = static_cast<std::size_t>(-1);  ///< no matching log
 
@@ -130,16 +135,21 @@ inline constexpr std::size_t NO_STATION = static_cast<std::size_t>(-1);  ///< no
 /// and which copies were wrong. findingOf reads the texts those facts name from the logs.
 struct ContactCheck {
     Outcome outcome = Outcome::Unchecked;
+    // Beside the outcome, where they take no room of their own: a contest holds many contacts.
+    bool otherTimeUnreadable = false;  ///< matched on call and numbers: its time cannot be read
+    bool otherCallMissing = false;     ///< matched on time and numbers: the line has no call
+    bool ownCall = false;              ///< a problem line: the call is this station's own
+    std::uint32_t repeatOf = 0;        ///< a duplicate: the line of the contact it repeats
     std::size_t otherStation = NO_STATION;   ///< index in the band's stations of the matching log
     std::size_t otherContact = 0;            ///< index of the matching contact in that log
     std::size_t otherLine = 0;               ///< the matching contact's line there, 0 for none
     std::size_t workedStation = NO_STATION;  ///< the log of the call worked, suffixes aside
-    long points = 0;                         ///< pointsFor(outcome, iaruPoints)
+    long points = 0;                         ///< pointsFor(outcome, the rule's points, costs)
     std::optional<long> minutesApart;  ///< from the matching contact, when both times can be read
     std::size_t charactersOff = 0;     ///< how far a busted call is from the right one
     bool numberWrong = false;          ///< this side copied another serial than the other sent
     bool locatorWrong = false;         ///< this side copied another WWL than the other's PWWLo
-    bool locatorUnchecked = false;     ///< the matching log names no PWWLo
+    bool locatorUnchecked = false;     ///< the matching log's PWWLo: none, no locator or two
     bool theirNumberWrong = false;     ///< the other side copied another serial than this sent
     bool theirLocatorWrong = false;    ///< the other side copied another WWL than this PWWLo
     bool loggedOtherwise = false;  ///< the other log holds this station's call written otherwise
@@ -190,8 +200,19 @@ struct Finding {
     std::optional<Copy> number;        ///< this side's wrong serial against the one sent
     std::optional<Copy> theirNumber;   ///< the other side's wrong serial against this one sent
     std::optional<Copy> theirLocator;  ///< the other side's wrong WWL against this PWWLo
-    bool locatorUnchecked = false;     ///< the other log names no PWWLo
-    bool duplicate = false;            ///< marked 'D' by this log: 0 points
+    bool locatorUnchecked = false;     ///< the other log's PWWLo: none, no locator or two
+    std::string_view otherLocator;     ///< ... the other log's PWWLo then, and a second one
+    std::string_view otherSecondLocator;
+    bool duplicate = false;  ///< marked 'D' by this log
+    // This contact's own facts, for a problem line, a repeat or a contact outside the contest.
+    std::string_view date;
+    std::string_view time;
+    std::optional<long> minutes;       ///< when it was made, as the check counts time
+    std::span<const Period> periods;   ///< the contest's period, for a contact outside it
+    bool ownCall = false;              ///< the call worked is this station's own
+    std::size_t repeatOf = 0;          ///< the line of the contact this one repeats
+    bool otherTimeUnreadable = false;  ///< the other log's line has a time that cannot be read
+    bool otherCallMissing = false;     ///< the other log's line has no call
 };
 
 /// The longest contact that still scores after the check.
@@ -218,14 +239,17 @@ struct StationCheck {
 struct BandCheck {
     std::string bandKey;
     std::vector<StationCheck> stations;
-    long windowMinutes = 0;  ///< how far apart the two logs' times could be
+    long windowMinutes = 0;       ///< how far apart the two logs' times could be
+    long multiplier = 1;          ///< the band's weight, from the rules
+    std::vector<Period> periods;  ///< the contest's period as applied
 };
 
 /// The facts of one contact's check: `station` and `contact` index the band's stations and
 /// that station's contacts.
 Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contact);
 
-/// A log left out because the same station sent a later one (by file name) for the band.
+/// A log left out because the same station (suffixes aside) sent another for the band: of its
+/// logs with contacts in the period, the later by file name is used.
 struct LeftOutLog {
     std::string fileName;
     std::string call;
@@ -240,18 +264,29 @@ struct SetAsideLog {
     std::string bandKey;
 };
 
+/// A log the rules cannot check: its band is none of the contest's.
+struct RefusedLog {
+    std::string fileName;
+    std::string call;
+    std::string reason;
+};
+
 struct ContestCheck {
     std::vector<BandCheck> bands;  ///< lowest band first, unknown bands last by key
     std::vector<LeftOutLog> leftOut;
     std::vector<SetAsideLog> setAside;
+    std::vector<RefusedLog> refused;
+    bool periodFromLogs = false;  ///< the rules named no period: the logs' contacts gave it
     ContestRules rules;  ///< as applied: the period the logs show when the rules named none
 };
 
 inline constexpr long DEFAULT_WINDOW_MINUTES = 10;  ///< how far apart two logs' times may be
 
-/// Checks every log against every other of its band by the rules. Logs are grouped by band key,
-/// bands from the lowest; of two logs with one PCall (as written, case aside) for one band, the
-/// later by file name is checked and the other listed as left out.
+/// Checks every log against every other of its band by the rules. Logs are grouped by band key
+/// (the rules' band when the rules list bands; a log of another band is refused), bands from the
+/// lowest. A log with contacts but none in the period is set aside; of two logs of one station
+/// (PCall suffixes and case aside) for one band, the later by file name is checked and the other
+/// listed as left out.
 ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules);
 
 }  // namespace velmoro::check

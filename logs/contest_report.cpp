@@ -8,6 +8,7 @@
 
 #include "core/figures.h"
 #include "logs/log_text.h"
+#include "logs/log_time.h"
 
 namespace velmoro::check {
 
@@ -146,6 +147,21 @@ void append(std::string& text, std::initializer_list<std::string_view> parts) {
     }
 }
 
+/// Why the other log's PWWLo could not judge this side's copy, when it could not.
+void appendLocatorUnchecked(std::string& text, const Finding& finding, std::string_view otherCall) {
+    if (finding.locatorUnchecked) {
+        if (finding.otherLocator.empty()) {
+            addNote(text, {otherCall, "'s log names no PWWLo: locator not checked"});
+        } else if (!finding.otherSecondLocator.empty()) {
+            addNote(text, {otherCall, "'s log names two locators, ", finding.otherLocator, " and ",
+                           finding.otherSecondLocator, ": locator not checked"});
+        } else {
+            addNote(text, {otherCall, "'s log names PWWLo ", finding.otherLocator,
+                           ", which is no locator: locator not checked"});
+        }
+    }
+}
+
 /// This side's copy against the other log: its wrong locator, its wrong number, or nothing.
 void appendOwnMistakes(std::string& text, const Finding& finding, std::string_view otherCall) {
     if (finding.locator) {
@@ -159,9 +175,30 @@ void appendOwnMistakes(std::string& text, const Finding& finding, std::string_vi
         append(text, {"received ", finding.number->copied, ", ", otherCall, " sent ",
                       finding.number->sent});
     }
-    if (finding.locatorUnchecked) {
-        addNote(text, {otherCall, "'s log names no PWWLo: locator not checked"});
+    appendLocatorUnchecked(text, finding, otherCall);
+}
+
+/// A moment the check counts in minutes since 2000-01-01 as "2026-07-04 14:00".
+std::string momentText(long minutes) {
+    constexpr logs::UtcSeconds START_OF_2000 = 946'684'800;
+    constexpr logs::UtcSeconds SECONDS_PER_MINUTE = 60;
+    const logs::UtcSeconds moment = START_OF_2000 + minutes * SECONDS_PER_MINUTE;
+    const std::string date = logs::dateText(moment);
+    const std::string time = logs::timeText(moment);
+    return date.substr(0, 4) + "-" + date.substr(4, 2) + "-" + date.substr(6, 2) + " " +
+           time.substr(0, 2) + ":" + time.substr(2, 2);
+}
+
+/// "2026-05-02 14:00 to 2026-05-03 14:00 UTC", periods joined by "and".
+std::string periodsText(std::span<const Period> periods) {
+    std::string text;
+    for (const Period& period : periods) {
+        if (!text.empty()) {
+            text += " and ";
+        }
+        text += momentText(period.from) + " to " + momentText(period.to);
     }
+    return text + " UTC";
 }
 
 // The outcomes the ranking has counted from the start stand before best DX; later ones are
@@ -260,6 +297,7 @@ void appendReason(std::string& text, const Finding& finding) {
                 finding.bustedThere || finding.theirNumber || finding.theirLocator;
             if (finding.outcome == Outcome::Confirmed) {
                 text += theyErred ? "this station copied right" : "both logs agree";
+                appendLocatorUnchecked(text, finding, otherCall);
             } else {
                 appendOwnMistakes(text, finding, otherCall);
             }
@@ -275,6 +313,15 @@ void appendReason(std::string& text, const Finding& finding) {
                 addNote(text, {otherCall, " copied ", finding.theirLocator->copied, " for ",
                                finding.theirLocator->sent});
             }
+            if (finding.otherTimeUnreadable) {
+                addNote(text, {otherCall, "'s line ", std::to_string(finding.otherLine),
+                               " has a date or time that cannot be read (", finding.otherDate, " ",
+                               finding.otherTime, "): matched on the call and serial numbers"});
+            }
+            if (finding.otherCallMissing) {
+                addNote(text, {otherCall, "'s line ", std::to_string(finding.otherLine),
+                               " has no call: matched on the time and serial numbers"});
+            }
             break;
         }
         case Outcome::BustedCall: {
@@ -282,7 +329,7 @@ void appendReason(std::string& text, const Finding& finding) {
                 append(text, {finding.workedCall, "'s log holds no contact with ", finding.station,
                               " at this time"});
             } else {
-                append(text, {"no log from ", finding.workedCall});
+                append(text, {"no log from ", finding.workedCall, ", and no other log holds it"});
             }
             addNote(text,
                     {otherCall, " (", std::to_string(finding.charactersOff),
@@ -314,13 +361,26 @@ void appendReason(std::string& text, const Finding& finding) {
                     finding.outcome == Outcome::Unique ? ", and no other contact with it" : ""});
             break;
         case Outcome::Duplicate:
-            append(text, {"a repeat of a contact with ", finding.workedCall, " on this band"});
+            append(text, {"a repeat of the contact at line ", std::to_string(finding.repeatOf),
+                          " with ", finding.workedCall, ": 0 points"});
             break;
         case Outcome::OutsideContest:
-            text += "made outside the contest's period";
+            append(text, {"made at ", finding.minutes ? momentText(*finding.minutes) : "",
+                          ", outside the contest (", periodsText(finding.periods), ")"});
             break;
         case Outcome::ProblemLine:
-            text += finding.workedCall.empty() ? "no call" : "the date or time cannot be read";
+            if (finding.workedCall.empty()) {
+                text += "no call: the line cannot be checked";
+            } else if (finding.ownCall) {
+                append(text, {finding.workedCall, " is this station's own call (", finding.station,
+                              "): a station cannot work itself"});
+            } else if (finding.time.size() != 4 || !logs::readTimeOfDay(finding.time)) {
+                append(text, {"the time ", finding.time.empty() ? "(none)" : finding.time,
+                              " cannot be read: the line cannot be checked"});
+            } else {
+                append(text, {"the date ", finding.date.empty() ? "(none)" : finding.date,
+                              " cannot be read: the line cannot be checked"});
+            }
             break;
     }
     if (finding.suffixesAside) {
@@ -329,7 +389,7 @@ void appendReason(std::string& text, const Finding& finding) {
     if (!finding.loggedAs.empty() && !finding.bustedThere) {
         addNote(text, {otherCall, " logged this station as ", finding.loggedAs});
     }
-    if (finding.duplicate) {
+    if (finding.duplicate && finding.outcome != Outcome::Duplicate) {
         addNote(text, {"a duplicate: 0 points"});
     }
 }
@@ -470,7 +530,14 @@ std::string reportFolderName(std::string_view contestName) {
 }
 
 std::string checkSummary(const ContestCheck& check) {
-    std::string out;
+    std::string out =
+        check.rules.fromFile ? "rules: " + check.rules.name : std::string("IARU Region 1 rules");
+    if (check.rules.periods.empty()) {
+        out += ", no period: no contact has a time that can be read\n";
+    } else {
+        out += check.periodFromLogs ? ", period from the logs: " : ", period ";
+        out += periodsText(check.rules.periods) + "\n";
+    }
     for (const BandCheck& band : check.bands) {
         std::array<std::size_t, OUTCOME_COUNT> counts{};
         std::size_t contacts = 0;
@@ -496,6 +563,13 @@ std::string checkSummary(const ContestCheck& check) {
     for (const LeftOutLog& log : check.leftOut) {
         out += log.fileName + ": " + log.call + " sent a later log for " + log.bandKey + ", " +
                log.usedFileName + ", which is used instead\n";
+    }
+    for (const SetAsideLog& log : check.setAside) {
+        out += log.fileName + ": " + log.call + "'s log for " + log.bandKey +
+               " has no contact in the contest's period: set aside as a log of another contest\n";
+    }
+    for (const RefusedLog& log : check.refused) {
+        out += log.fileName + ": " + log.call + ": " + log.reason + ": not checked\n";
     }
     return out;
 }

@@ -6,7 +6,8 @@ build_dir=${VELMORO_BUILD_DIR:-$repo_root/build}
 
 # Debian packages the build and the tests need. qt6-qpa-plugins carries the platform plugins
 # (xcb for a desktop, offscreen for the headless tests), which qt6-base-dev does not pull in.
-build_packages=(make g++ cmake libgtest-dev qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgeographiclib-dev libnova-dev)
+build_packages=(make g++ cmake libgtest-dev qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgeographiclib-dev libnova-dev
+    libtomlplusplus-dev)
 # Hamlib's rotctl and PROJ's proj, so that the rotator and projection tests run instead of
 # skipping; xmllint, which checks that the SVG maps are well-formed; file, which names what a map
 # was written as.

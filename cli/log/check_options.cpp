@@ -13,6 +13,7 @@ namespace velmoro::cli {
 
 namespace {
 
+constexpr long LEAST_MINUTES = 1;       // 0 would ask two stations' clocks to agree to the minute
 constexpr long MOST_MINUTES = 24 * 60;  // a day: wider windows match nothing more in a contest
 
 }  // namespace
@@ -31,12 +32,19 @@ std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> 
         const char* end = text.data() + text.size();
         // A number too large to hold leaves the value as it was: the error must be looked at.
         const auto [stop, problem] = std::from_chars(text.data(), end, value);
-        if (!logtext::allDigits(text) || stop != end || problem != std::errc() || value < 0 ||
-            value > MOST_MINUTES) {
-            return "--minutes '" + escapedForTerminal(text) + "': takes whole minutes, 0 to " +
-                   std::to_string(MOST_MINUTES);
+        if (!logtext::allDigits(text) || stop != end || problem != std::errc() ||
+            value < LEAST_MINUTES || value > MOST_MINUTES) {
+            return "--minutes '" + escapedForTerminal(text) + "': takes whole minutes, " +
+                   std::to_string(LEAST_MINUTES) + " to " + std::to_string(MOST_MINUTES);
         }
         options.minutes = value;
+        return std::string();
+    });
+    reader.on("--rules", [&](std::string_view text) {
+        if (text.empty()) {
+            return needsValue("--rules", "a rules file");
+        }
+        options.rules = std::string(text);
         return std::string();
     });
     reader.on("--out", [&](std::string_view text) {

@@ -7,12 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "logs/contest_check.h"
-
 namespace velmoro::cli {
 
 struct CheckOptions {
-    long minutes = check::DEFAULT_WINDOW_MINUTES;
+    std::optional<long> minutes;       ///< the window, 1 to 1440, over the rules' own
+    std::optional<std::string> rules;  ///< the rules file; none: IARU Region 1 rules
     std::optional<std::string> out;
     std::vector<std::string> operands;
     bool help = false;

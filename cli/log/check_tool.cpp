@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/log/check_options.h"
+#include "cli/log/check_rules.h"
 #include "cli/log/log_files.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
@@ -98,6 +99,11 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         out.append("velmoro-log " VELMORO_VERSION "\n");
         return finishOutput(out, messages, EXIT_OK, EXIT_PROBLEM);
     }
+    auto rules = checkRules(*options);
+    if (const auto* problem = std::get_if<std::string>(&rules)) {
+        messages.say(*problem);
+        return finishOutput(out, messages, EXIT_USAGE, EXIT_PROBLEM);
+    }
 
     int status = EXIT_OK;
     const LogFiles found = logFiles(options->operands);
@@ -149,9 +155,8 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         return finishOutput(out, messages, EXIT_PROBLEM, EXIT_PROBLEM);
     }
 
-    check::ContestRules rules = check::iaruRegion1Rules();
-    rules.windowMinutes = options->minutes;
-    const check::ContestCheck checked = check::checkContest(std::move(logs), rules);
+    const check::ContestCheck checked =
+        check::checkContest(std::move(logs), std::get<check::ContestRules>(rules));
     const std::string folder =
         options->out ? *options->out : *firstFolder + "/" + check::reportFolderName(contestName);
     std::size_t written = 0;

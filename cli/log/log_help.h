@@ -22,7 +22,7 @@ inline constexpr std::string_view LOG_USAGE_UNITS = "Every command also takes --
 
 /// The command's line of velmoro-log's usage.
 inline constexpr std::string_view CHECK_USAGE =
-    "       velmoro-log check [--minutes N] [--out DIR] LOG... | FOLDER\n";
+    "       velmoro-log check [--rules FILE] [--minutes N] [--out DIR] LOG... | FOLDER\n";
 
 /// Where the descriptions of the options start in --help.
 inline constexpr std::size_t LOG_HELP_COLUMN = 21;
@@ -168,10 +168,16 @@ inline constexpr std::string_view CHECK_ABOUT =
     "station and band the later by name is checked, and the choice is said.\n";
 
 inline constexpr OptionHelp CHECK_OPTIONS[] = {
+    {"--rules", "FILE",
+     "the contest's rules, a TOML file (default: IARU\n"
+     "Region 1 VHF rules over the period the logs show)",
+     "Its keys are described under CONTEST RULES below. A mistake in the file is named with its "
+     "line and column, and nothing is checked (exit status 2).",
+     "a rules file"},
     {"--minutes", "N",
-     "how far apart the two logs' times may be, 0 to 1440\n"
-     "(default 10)",
-     "", "whole minutes, 0 to 1440"},
+     "how far apart the two logs' times may be, 1 to 1440\n"
+     "(default: the rules' window_minutes, else 10)",
+     "", "whole minutes, 1 to 1440"},
     {"--out", "DIR",
      "where the reports go (default: a folder named after the\n"
      "contest, TName, beside the first log)",

@@ -183,7 +183,9 @@ TEST_P(LenientLog, IsCheckedWithTheOthers) {
     std::filesystem::remove_all(folder);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "432 MHz: 2 logs, 2 contacts: 2 confirmed");
+    EXPECT_EQ(run.out.substr(0, run.out.find("\n", run.out.find('\n') + 1)),
+              "IARU Region 1 rules, period from the logs: 2026-07-04 17:00 to 2026-07-04 18:00 "
+              "UTC\n432 MHz: 2 logs, 2 contacts: 2 confirmed");
 }
 
 INSTANTIATE_TEST_SUITE_P(

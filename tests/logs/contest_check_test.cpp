@@ -337,9 +337,12 @@ INSTANTIATE_TEST_SUITE_P(
                     facts([](Facts& f) { f.workedFile = "dl1ddd-b.edi"; })},
         OutcomeCase{"ConfirmedBeforeTheDuplicate", "dl1ddd-b.edi", 10, Outcome::Confirmed, 112,
                     matched("dl1eee.edi", 13, 1)},
-        // The other side's copy belongs to the first contact: DL1EEE's 001 for 002 is no fact.
-        OutcomeCase{"DuplicateKeepsItsOutcomeWithNoPoints", "dl1ddd-b.edi", 11, Outcome::Confirmed,
-                    0, matched("dl1eee.edi", 13, 2, [](Facts& f) { f.duplicate = true; })},
+        // DL1EEE's one line confirms the first contact only; the repeat stands alone.
+        OutcomeCase{"RepeatIsADuplicate", "dl1ddd-b.edi", 11, Outcome::Duplicate, 0,
+                    facts([](Facts& f) {
+                        f.workedFile = "dl1eee.edi";
+                        f.duplicate = true;
+                    })},
         OutcomeCase{"NearestOfTwoInTheWindow", "dl1eee.edi", 13, Outcome::Confirmed, 112,
                     matched("dl1ddd-b.edi", 10, 1)}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -362,7 +365,7 @@ TEST(SmallContestTotals, RankOnCheckedPointsWithOneLogPerStation) {
     for (const Expected& expected : {Expected{"ok1aaa.edi", 781, 1000, 3, "DL1DDD"},
                                      Expected{"ok1bbb.edi", 336, 336, 2, "DL1DDD"},
                                      Expected{"ok1ccc.edi", 223, 0, 1, "OK1AAA"},
-                                     Expected{"dl1ddd-b.edi", 669, 669, 4, "OK1AAA"},
+                                     Expected{"dl1ddd-b.edi", 669, 669, 3, "OK1AAA"},
                                      Expected{"dl1eee.edi", 1114, 891, 4, "OK1AAA"}}) {
         const StationCheck* station = stationOf(check, expected.file);
         ASSERT_NE(station, nullptr) << expected.file;
@@ -412,15 +415,21 @@ TEST(Window, CountsMinutesAcrossMidnightAndHonoursItsWidth) {
          "432 MHz",
          "",
          {"260704;2358;OK1BBB;1;59;001;59;001;;JO51LL;112;;;;",
-          "260705;0030;OK1BBB;1;59;002;59;002;;JO51LL;112;;;;"}},
+          "260705;0030;OK1CCC;1;59;002;59;001;;JO52LL;223;;;;"}},
         {"b.edi",
          "OK1BBB",
          "JO51LL",
          "",
          "70cm",
          "",
-         {"260705;0003;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;",
-          "260705;0045;OK1AAA;1;59;002;59;002;;JO50LL;112;;;;"}},
+         {"260705;0003;OK1AAA;1;59;001;59;001;;JO50LL;112;;;;"}},
+        {"c.edi",
+         "OK1CCC",
+         "JO52LL",
+         "",
+         "432",
+         "",
+         {"260705;0045;OK1AAA;1;59;001;59;002;;JO50LL;223;;;;"}},
     };
     const ContestCheck tight = checkContest(readAll(logs), windowOf(5));
     ASSERT_EQ(tight.bands.size(), 1u);
@@ -435,7 +444,9 @@ TEST(Window, CountsMinutesAcrossMidnightAndHonoursItsWidth) {
     EXPECT_EQ(wide.bands[0].stations[0].contacts[1].outcome, Outcome::Confirmed);
 }
 
-TEST(Window, ATimeThatCannotBeReadIsNeverConfirmed) {
+// A line whose date cannot be read is a problem line of its own log; the other side's contact
+// stands on the call and numbers and is not made a time mismatch.
+TEST(Window, ATimeThatCannotBeReadCostsOnlyItsOwnLine) {
     const std::vector<TestLog> logs{
         {"a.edi",
          "OK1AAA",
@@ -454,9 +465,14 @@ TEST(Window, ATimeThatCannotBeReadIsNeverConfirmed) {
     };
     const ContestCheck check = checkContest(readAll(logs), iaruRegion1Rules());
     const ContactCheck& a = check.bands[0].stations[0].contacts[0];
-    EXPECT_EQ(a.outcome, Outcome::TimeMismatch);
-    EXPECT_EQ(a.otherLine, 10u);
-    EXPECT_FALSE(a.minutesApart.has_value());
+    EXPECT_EQ(a.outcome, Outcome::ProblemLine);
+    EXPECT_EQ(a.points, 0);
+    const ContactCheck& b = check.bands[0].stations[1].contacts[0];
+    EXPECT_EQ(b.outcome, Outcome::Confirmed);
+    EXPECT_EQ(b.points, 112);
+    EXPECT_EQ(b.otherLine, 10u);
+    EXPECT_TRUE(b.otherTimeUnreadable);
+    EXPECT_FALSE(b.minutesApart.has_value());
 }
 
 // A log without PWWLo cannot tell a wrong locator, and a log with unreadable lines may have lost

@@ -228,7 +228,8 @@ TEST(ReportFiles, NamesEveryReportOnceInTheOrderWritten) {
 
 TEST(CheckSummary, CountsOutcomesPerBand) {
     EXPECT_EQ(checkSummary(reportContest()),
-              "432 MHz: 3 logs, 3 contacts: 2 confirmed, 1 unique\n");
+              "IARU Region 1 rules, period from the logs: 2026-07-04 14:00 to 2026-07-04 15:00 "
+              "UTC\n432 MHz: 3 logs, 3 contacts: 2 confirmed, 1 unique\n");
 }
 
 }  // namespace
