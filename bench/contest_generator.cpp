@@ -8,8 +8,9 @@
 // With --truth, it also writes what a careful contest manager gives every contact line of every
 // log, and the fault behind it, so that the check's verdicts can be compared with the truth.
 // Faults are placed so that the truth is never in doubt: at most one fault per contact, every
-// station and every station without log at a locator of its own, and busted calls no station
-// uses and no other log holds. The same arguments always write the same files.
+// station with a log at a locator of its own that no station without log shares, numbers from
+// stations without log that no station with one sends, and busted calls no station uses and no
+// other log holds. The same arguments always write the same files.
 //
 //   contest_generator [--faults none|NAME=PER_THOUSAND,...] [--truth FILE] DIR [LOGS [CONTACTS]]
 //
@@ -17,12 +18,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <set>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace {
