@@ -1,9 +1,5 @@
 #include "cli/log/check_tool.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <variant>
@@ -13,6 +9,7 @@
 #include "cli/log/log_files.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
+#include "cli/platform.h"
 #include "core/constants.h"
 #include "logs/contest_check.h"
 #include "logs/contest_report.h"
@@ -28,26 +25,12 @@ constexpr int EXIT_PROBLEM = 1;  // a log left out or with unreadable lines, or 
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 // Room for what loggers and mail put before the first section: headers, a logger's own block.
 constexpr std::size_t EDI_SIGNATURE_BYTES = 1 << 16;
-constexpr mode_t NEW_FOLDER_MODE = 0777;  // before the umask, as mkdir(1)
 
 std::string named(std::string_view path) {
     std::string quote(1, '\'');
     quote += escapedForTerminal(path);
     quote += '\'';
     return quote;
-}
-
-/// Makes the folder unless it is one already.
-std::optional<std::string> makeFolder(const std::string& folder) {
-    if (mkdir(folder.c_str(), NEW_FOLDER_MODE) == 0) {
-        return std::nullopt;
-    }
-    const int error = errno;
-    struct stat status {};
-    if (error == EEXIST && stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
-        return std::nullopt;
-    }
-    return std::string(std::strerror(error == EEXIST ? ENOTDIR : error));
 }
 
 /// Writes the reports into the folder, stopping at the first that cannot be written.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/platform.h"
 #include "core/constants.h"
 #include "logs/log_text.h"
 
@@ -23,14 +24,14 @@ LogFiles logFiles(const std::vector<std::string>& operands) {
     LogFiles found;
     for (const std::string& operand : operands) {
         std::error_code error;
-        if (!std::filesystem::is_directory(operand, error)) {
+        if (!std::filesystem::is_directory(filesystemPath(operand), error)) {
             found.files.push_back(operand);
             continue;
         }
         std::vector<std::string> names;
-        for (std::filesystem::directory_iterator entry(operand, error), end; !error && entry != end;
-             entry.increment(error)) {
-            const std::string name = entry->path().filename().native();
+        for (std::filesystem::directory_iterator entry(filesystemPath(operand), error), end;
+             !error && entry != end; entry.increment(error)) {
+            const std::string name = pathBytes(entry->path().filename());
             std::error_code kindError;
             // A folder or a pipe named *.edi is no log; a pipe would wait for a writer forever.
             if (isEdiName(name) && !entry->is_directory(kindError) && !entry->is_other(kindError)) {
@@ -54,7 +55,7 @@ LogFiles logFiles(const std::vector<std::string>& operands) {
 }
 
 std::variant<std::string, std::string> readWholeFile(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = openForReading(path);
     if (!in) {
         return std::variant<std::string, std::string>(std::in_place_index<1>, std::strerror(errno));
     }
