@@ -6,6 +6,7 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -98,6 +99,11 @@ bool writeAll(HANDLE file, std::string_view bytes) {
             static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MOST_BYTES_PER_WRITE));
         DWORD written = 0;
         if (!WriteFile(file, bytes.data(), count, &written, nullptr)) {
+            return false;
+        }
+        if (written == 0) {
+            // A device that takes nothing would keep this loop going for ever.
+            SetLastError(ERROR_WRITE_FAULT);
             return false;
         }
         bytes.remove_prefix(written);
