@@ -1,12 +1,11 @@
 #include "cli/output.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "cli/platform.h"
 #include "core/constants.h"
 #include "core/text.h"
 
@@ -31,7 +30,7 @@ bool Output::flush() {
     buffer_.clear();
     if (!written || std::fflush(stream_) != 0) {
         failed_ = true;
-        errorNumber_ = errno;
+        errorNumber_ = writeErrorNumber();
     }
     return !failed_;
 }
@@ -144,18 +143,6 @@ void RepeatedProblems::sayCounts() {
                           " like it: " + kind.firstProblem);
         }
     }
-}
-
-bool sameRegularFile(std::FILE* input, std::FILE* output) {
-    const int in = fileno(input);
-    const int out = fileno(output);
-    struct stat inStatus {};
-    struct stat outStatus {};
-    if (in < 0 || out < 0 || fstat(in, &inStatus) != 0 || fstat(out, &outStatus) != 0) {
-        return false;
-    }
-    return S_ISREG(outStatus.st_mode) && inStatus.st_dev == outStatus.st_dev &&
-           inStatus.st_ino == outStatus.st_ino;
 }
 
 bool readWhole(std::FILE* in, std::string& text) {

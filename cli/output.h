@@ -92,8 +92,9 @@ private:
     std::vector<Kind> kinds_;
 };
 
-/// Whether two streams are the same regular file (device and inode), so that writing one would
-/// feed the other, as `cat` checks it. Streams without a file descriptor are never the same.
+/// Whether two streams are the same regular file (device and inode; on Windows volume serial number
+/// and file index), so that writing one would feed the other, as `cat` checks it. Streams without a
+/// file descriptor are never the same.
 bool sameRegularFile(std::FILE* input, std::FILE* output);
 
 /// Appends everything left in `in` to `text`; false when reading failed.

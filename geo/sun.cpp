@@ -123,7 +123,11 @@ std::optional<UtcTime> readUtcTime(const std::string& text, std::string& problem
 
 UtcTime utcTimeOf(std::time_t seconds) {
     std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &seconds);  // Windows' thread-safe gmtime, its arguments the other way round
+#else
     gmtime_r(&seconds, &utc);
+#endif
     return {{utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday}, utc.tm_hour, utc.tm_min};
 }
 

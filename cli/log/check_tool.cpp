@@ -1,13 +1,6 @@
 #include "cli/log/check_tool.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <variant>
@@ -16,6 +9,7 @@
 #include "cli/log/check_options.h"
 #include "cli/log/check_rules.h"
 #include "cli/log/log_files.h"
+#include "cli/log/report_folder.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
 #include "core/constants.h"
@@ -34,7 +28,6 @@ constexpr int EXIT_PROBLEM = 1;  // a log left out or with unreadable lines, or 
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 // Room for what loggers and mail put before the first section: headers, a logger's own block.
 constexpr std::size_t EDI_SIGNATURE_BYTES = 1 << 16;
-constexpr mode_t ALL_ACCESS = 0777;  // before the umask, as mkdir(1)
 
 std::string named(std::string_view path) {
     std::string quote(1, '\'');
@@ -43,154 +36,19 @@ std::string named(std::string_view path) {
     return quote;
 }
 
-/// The folder without the slashes after its name ("out/" is "out"), "/" as it is.
-std::string withoutTrailingSlashes(std::string folder) {
-    while (folder.size() > 1 && folder.ends_with('/')) {
-        folder.pop_back();
-    }
-    return folder;
-}
-
-/// Whether a name is one the reports take: *.tsv or *.html.
-bool isReportName(std::string_view name) {
-    return name.ends_with(".tsv") || name.ends_with(".html");
-}
-
-/// Why the folder may not be replaced by the reports, or nothing: it must not be there yet, or
-/// be a folder (not a link to one) holding only regular files named *.tsv or *.html, as a
-/// folder of reports does, so that a folder of anything else is never deleted.
-std::optional<std::string> notReplaceable(const std::string& folder, bool& exists) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(folder, error);
-    exists = fs::exists(status);
-    if (!exists) {
-        return std::nullopt;
-    }
-    if (fs::is_symlink(status)) {
-        return std::string("is a symbolic link; name the folder itself");
-    }
-    if (!fs::is_directory(status)) {
-        return std::string("is there and is no folder");
-    }
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().native();
-        std::error_code kindError;
-        if (!entry->is_regular_file(kindError) || entry->is_symlink(kindError) ||
-            !isReportName(name)) {
-            return "holds " + named(name) +
-                   ", which is no report; give --out a new folder or one of reports only";
-        }
-    }
-    if (error) {
-        return "cannot be listed: " + error.message();
-    }
-    return std::nullopt;
-}
-
-/// Removes the reports written into a folder of ours, then the folder.
-bool removeReports(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-         entry.increment(error)) {
-        const std::string name = entry->path().filename().native();
-        if (!isReportName(name) || std::remove(entry->path().c_str()) != 0) {
-            return false;
-        }
-    }
-    return !error && rmdir(folder.c_str()) == 0;
-}
-
-/// A new empty folder beside `folder`, hidden, named after it; empty when it cannot be made.
-std::string folderBeside(const std::string& folder, std::string_view purpose, int& error) {
-    const std::string parent = folderOf(folder);
-    const std::size_t slash = folder.rfind('/');
-    const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
-    std::string pattern = (parent == "/" ? std::string() : parent) + "/." + name + "." +
-                          std::string(purpose) + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        error = errno;
-        return {};
-    }
-    // mkdtemp makes it for its owner alone; a folder of reports is as open as mkdir(1) makes it.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (chmod(pattern.c_str(), ALL_ACCESS & ~mask) != 0) {
-        error = errno;
-        rmdir(pattern.c_str());
-        return {};
-    }
-    return pattern;
-}
-
-/// Writes every report into a new folder beside `target`, then puts it in the place of
-/// `target`, so that the folder holds the reports of this check and nothing older, and a
-/// failure on the way leaves the old reports as they were.
-bool writeReports(const std::string& requested, const check::ContestCheck& checked,
+/// Writes every report into the folder, replacing what a former check wrote there.
+bool writeReports(const std::string& folder, const check::ContestCheck& checked,
                   const check::ReportContext& context, Messages& messages, std::size_t& written) {
-    const std::string target = withoutTrailingSlashes(requested);
-    bool exists = false;
-    if (const auto problem = notReplaceable(target, exists)) {
-        messages.say("the report folder " + named(target) + " " + *problem + "; no report written");
-        return false;
-    }
-    const std::string kept = exists ? "; " + named(target) + " is left as it was" : "";
-    int error = 0;
-    const std::string fresh = folderBeside(target, "new", error);
-    if (fresh.empty()) {
-        messages.say("cannot make a folder beside " + named(target) + ": " + std::strerror(error) +
-                     kept);
-        return false;
-    }
     const std::vector<check::ReportFile> files = check::reportFiles(checked);
-    for (const check::ReportFile& file : files) {
-        if (const auto problem =
-                writeWholeFile(fresh + "/" + file.name,
-                               check::reportText(checked, files, file, context), Sync::Later)) {
-            messages.say("cannot write " + named(target + "/" + file.name) + ": " + *problem +
-                         "; no report written" + kept);
-            removeReports(fresh);
-            return false;
-        }
+    std::vector<ReportToWrite> reports;
+    reports.reserve(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        reports.push_back({files[i].name, [&files, &checked, &context, i] {
+                               return check::reportText(checked, files, files[i], context);
+                           }});
     }
-    // Synced once for all: a sync per report would cost more than the whole check.
-    if (const auto problem = syncFileSystem(fresh)) {
-        messages.say("cannot write the reports for " + named(target) + ": " + *problem + kept);
-        removeReports(fresh);
-        return false;
-    }
-    std::string old;
-    if (exists) {
-        old = folderBeside(target, "old", error);
-        // A folder renamed onto an empty one takes its place.
-        if (old.empty() || std::rename(target.c_str(), old.c_str()) != 0) {
-            error = errno;
-            messages.say("cannot move the old reports in " + named(target) +
-                         " aside: " + std::strerror(error) + kept);
-            removeReports(fresh);
-            if (!old.empty()) {
-                rmdir(old.c_str());
-            }
-            return false;
-        }
-    }
-    if (std::rename(fresh.c_str(), target.c_str()) != 0) {
-        error = errno;
-        const bool restored = old.empty() || std::rename(old.c_str(), target.c_str()) == 0;
-        messages.say("cannot put the reports in " + named(target) + ": " + std::strerror(error) +
-                     (restored ? kept : "; the old reports are in " + named(old)));
-        removeReports(fresh);
-        return false;
-    }
-    written = files.size();
-    if (const auto problem = syncFileSystem(target)) {
-        messages.say("cannot write the reports in " + named(target) + ": " + *problem);
-        return false;
-    }
-    if (!old.empty() && !removeReports(old)) {
-        messages.say("cannot remove the old reports in " + named(old));
+    if (const auto problem = replaceReportFolder(folder, reports, written)) {
+        messages.say(*problem);
         return false;
     }
     return true;

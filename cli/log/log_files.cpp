@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/platform.h"
 #include "core/constants.h"
 #include "logs/log_text.h"
 
@@ -23,7 +24,8 @@ LogFiles logFiles(const std::vector<std::string>& operands) {
     LogFiles found;
     for (const std::string& operand : operands) {
         std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::status(operand, error);
+        const std::filesystem::file_status status =
+            std::filesystem::status(filesystemPath(operand), error);
         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status) &&
             !std::filesystem::is_regular_file(status)) {
             found.skipped.push_back(operand);
@@ -35,9 +37,9 @@ LogFiles logFiles(const std::vector<std::string>& operands) {
         }
         std::vector<std::string> names;
         std::vector<std::string> skipped;
-        for (std::filesystem::directory_iterator entry(operand, error), end; !error && entry != end;
-             entry.increment(error)) {
-            const std::string name = entry->path().filename().native();
+        for (std::filesystem::directory_iterator entry(filesystemPath(operand), error), end;
+             !error && entry != end; entry.increment(error)) {
+            const std::string name = pathBytes(entry->path().filename());
             std::error_code kindError;
             if (!isEdiName(name)) {
                 continue;
@@ -65,7 +67,7 @@ LogFiles logFiles(const std::vector<std::string>& operands) {
 }
 
 std::variant<std::string, std::string> readWholeFile(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
+    std::FILE* in = openForReading(path);
     if (!in) {
         return std::variant<std::string, std::string>(std::in_place_index<1>, std::strerror(errno));
     }

@@ -13,6 +13,7 @@
 #include "cli/log/log_options.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
+#include "cli/platform.h"
 #include "core/text.h"
 
 namespace velmoro::cli {
@@ -29,7 +30,7 @@ int runEntryFromAdif(const LogOptions& options, std::FILE* in, Output& out, Mess
     if (options.headerFile) {
         const std::string path(*options.headerFile);
         request.headerName = path;
-        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::FILE* file = openForReading(path);
         if (!file) {
             messages.say("cannot open the header file '" + escapedForTerminal(path) +
                          "': " + std::strerror(errno));
@@ -86,7 +87,7 @@ int runLogTool(std::span<const std::string_view> args, std::FILE* in, std::FILE*
     std::FILE* log = in;
     if (options->file && *options->file != "-") {
         const std::string path(*options->file);
-        log = std::fopen(path.c_str(), "rb");
+        log = openForReading(path);
         if (!log) {
             messages.say("cannot open '" + escapedForTerminal(path) + "': " + std::strerror(errno));
             return EXIT_PROBLEM;

@@ -1,0 +1,177 @@
+#include "cli/log/report_folder.h"
+
+#include <filesystem>
+#include <random>
+#include <system_error>
+
+#include "cli/output.h"
+#include "cli/output_file.h"
+#include "cli/platform.h"
+
+namespace velmoro::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int NAME_TRIES = 100;  // hidden names taken already before one is free: give up
+
+std::string named(std::string_view path) {
+    return "'" + escapedForTerminal(path) + "'";
+}
+
+/// The folder without the slashes after its name ("out/" is "out"), "/" as it is.
+std::string withoutTrailingSlashes(std::string folder) {
+    while (folder.size() > 1 && folder.ends_with('/')) {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+/// Whether a name is one the reports take: *.tsv or *.html.
+bool isReportName(std::string_view name) {
+    return name.ends_with(".tsv") || name.ends_with(".html");
+}
+
+/// Why the folder may not be replaced by the reports, or nothing.
+std::optional<std::string> notReplaceable(const fs::path& folder, bool& exists) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    exists = fs::exists(status);
+    if (!exists) {
+        return std::nullopt;
+    }
+    if (fs::is_symlink(status)) {
+        return std::string("is a symbolic link; name the folder itself");
+    }
+    if (!fs::is_directory(status)) {
+        return std::string("is there and is no folder");
+    }
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        const std::string name = pathBytes(entry->path().filename());
+        std::error_code kindError;
+        if (!entry->is_regular_file(kindError) || entry->is_symlink(kindError) ||
+            !isReportName(name)) {
+            return "holds " + named(name) +
+                   ", which is no report; give --out a new folder or one of reports only";
+        }
+    }
+    if (error) {
+        return "cannot be listed: " + error.message();
+    }
+    return std::nullopt;
+}
+
+/// Removes the reports written into a folder of ours, then the folder.
+bool removeReports(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::error_code removeError;
+        if (!isReportName(pathBytes(entry->path().filename())) ||
+            !fs::remove(entry->path(), removeError)) {
+            return false;
+        }
+    }
+    return !error && fs::remove(folder, error);
+}
+
+/// A hidden name beside `folder` that nothing holds, made as an empty folder when `make`.
+std::optional<fs::path> nameBeside(const fs::path& folder, std::string_view purpose, bool make,
+                                   std::error_code& error) {
+    static constexpr char LETTERS[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device seed;
+    std::mt19937 pick(seed());
+    std::uniform_int_distribution<std::size_t> letter(0, sizeof LETTERS - 2);
+    const std::string base = "." + pathBytes(folder.filename()) + "." + std::string(purpose) + "-";
+    for (int attempt = 0; attempt < NAME_TRIES; ++attempt) {
+        std::string name = base;
+        for (int i = 0; i < 6; ++i) {
+            name += LETTERS[letter(pick)];
+        }
+        const fs::path candidate = folder.parent_path() / filesystemPath(name);
+        if (make) {
+            // create_directory is false for a folder there already: another name is tried.
+            if (fs::create_directory(candidate, error)) {
+                return candidate;
+            }
+            if (error) {
+                return std::nullopt;
+            }
+        } else {
+            std::error_code probe;  // set for a name that is not there, which is what is sought
+            if (fs::symlink_status(candidate, probe).type() == fs::file_type::not_found) {
+                return candidate;
+            }
+        }
+    }
+    error = std::make_error_code(std::errc::file_exists);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> replaceReportFolder(const std::string& requested,
+                                               const std::vector<ReportToWrite>& reports,
+                                               std::size_t& written) {
+    const std::string targetText = withoutTrailingSlashes(requested);
+    const fs::path target = filesystemPath(targetText);
+    bool exists = false;
+    if (const auto problem = notReplaceable(target, exists)) {
+        return "the report folder " + named(targetText) + " " + *problem + "; no report written";
+    }
+    const std::string kept = exists ? "; " + named(targetText) + " is left as it was" : "";
+    std::error_code error;
+    const auto fresh = nameBeside(target, "new", true, error);
+    if (!fresh) {
+        return "cannot make a folder beside " + named(targetText) + ": " + error.message() + kept;
+    }
+    const std::string freshText = pathBytes(*fresh);
+    for (const ReportToWrite& report : reports) {
+        if (const auto problem =
+                writeWholeFile(freshText + "/" + report.name, report.bytes(), Sync::Later)) {
+            removeReports(*fresh);
+            return "cannot write " + named(targetText + "/" + report.name) + ": " + *problem +
+                   "; no report written" + kept;
+        }
+    }
+    // Synced once for all: a sync per report would cost more than the whole check.
+    if (const auto problem = syncFileSystem(freshText)) {
+        removeReports(*fresh);
+        return "cannot write the reports for " + named(targetText) + ": " + *problem + kept;
+    }
+    std::optional<fs::path> old;
+    if (exists) {
+        old = nameBeside(target, "old", false, error);
+        if (old) {
+            fs::rename(target, *old, error);
+        }
+        if (!old || error) {
+            removeReports(*fresh);
+            return "cannot move the old reports in " + named(targetText) +
+                   " aside: " + error.message() + kept;
+        }
+    }
+    fs::rename(*fresh, target, error);
+    if (error) {
+        std::error_code restoreError;
+        if (old) {
+            fs::rename(*old, target, restoreError);
+        }
+        removeReports(*fresh);
+        return "cannot put the reports in " + named(targetText) + ": " + error.message() +
+               (!old || !restoreError ? kept
+                                      : "; the old reports are in " + named(pathBytes(*old)));
+    }
+    written = reports.size();
+    if (const auto problem = syncFileSystem(targetText)) {
+        return "cannot write the reports in " + named(targetText) + ": " + *problem;
+    }
+    if (old && !removeReports(*old)) {
+        return "cannot remove the old reports in " + named(pathBytes(*old));
+    }
+    return std::nullopt;
+}
+
+}  // namespace velmoro::cli
