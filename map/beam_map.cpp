@@ -343,14 +343,15 @@ void addCoarseLines(const LineProjector& projector, int level, QPainterPath& lin
 }
 
 /// A dash pattern of dashes and gaps of set lengths, size units, for a pen of a width, alike on
-/// every device:
-/// Qt's rasterizer stretches a dash pattern by at least a pixel however thin the pen, where SVG
-/// and PDF take it by the pen's width alone.
+/// every device: Qt's own stroker, which the rasterizer and the PDF writer dash with, stretches a
+/// pattern by the pen's width but by no less than a device pixel, where SVG takes it by the pen's
+/// width alone.
 QList<qreal> dashPattern(const QPainter& painter, double width, double dash, double gap,
                          double unit) {
-    const bool raster =
-        painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::Raster;
-    const double patternUnit = raster ? std::max(1.0, width * unit) : width * unit;
+    const bool svg =
+        painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::SVG;
+    const double devicePixel = 1 / std::sqrt(std::fabs(painter.deviceTransform().determinant()));
+    const double patternUnit = svg ? width * unit : std::max(devicePixel, width * unit);
     return {dash * unit / patternUnit, gap * unit / patternUnit};
 }
 

@@ -1,6 +1,6 @@
-// The SVG map, rendered by another program, against the PNG map pixel by pixel: the same clip to
-// the rim, the same dash patterns and line weights. Texts are rasterized by each renderer its own
-// way, so the comparison allows a small share of pixels to differ.
+// The SVG and PDF maps, each rendered by another program, against the PNG map pixel by pixel: the
+// same clip to the rim, the same dash patterns and line weights. Texts are rasterized by each
+// renderer its own way, so the comparison allows a small share of pixels to differ.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -26,9 +26,12 @@ constexpr int SIZE = 800;
 // Both pictures are blurred over 3 x 3 pixels, which evens out where each renderer puts a text's
 // or a dot's edge; a pixel then differs where a channel of it differs by more than this.
 constexpr int CHANNEL_TOLERANCE = 40;
-// And no more than this share of the picture's pixels may differ: 0.06 to 0.12 % do; the SVG
-// that kept no clip and drew the grid solid made 0.2 to 0.7 %.
-constexpr double DIFFERING_SHARE = 0.002;
+// And no more than this share of the picture's pixels may differ: 0.06 to 0.12 % do in the SVG;
+// the SVG that kept no clip and drew the grid solid made 0.2 to 0.7 %.
+constexpr double SVG_DIFFERING_SHARE = 0.002;
+// pdftoppm draws the coasts and borders, thinner than a pixel, heavier than Qt does: 0.13 to
+// 0.28 % differ.
+constexpr double PDF_DIFFERING_SHARE = 0.004;
 
 /// A picture blurred by the mean of each pixel's 3 x 3 neighbourhood, channel by channel.
 QImage blurred(const QImage& image) {
@@ -84,24 +87,42 @@ Difference differenceOf(const QImage& a, const QImage& b) {
     return {static_cast<double>(differing) / (first.width() * first.height()), differing};
 }
 
-/// The SVG rendered by rsvg-convert at the map's size, or none where it is not installed.
-std::optional<QImage> renderedBySvgRenderer(const QByteArray& svg, const QString& converter) {
+/// A vector map rendered by another program to a picture of the map's size: the SVG by
+/// rsvg-convert, the PDF, a page of as many points as the map has pixels, by pdftoppm at 72 dots
+/// an inch.
+std::optional<QImage> renderedElsewhere(const QByteArray& map, MapFormat format,
+                                        const QString& renderer) {
     QTemporaryDir dir;
-    const QString in = dir.filePath(QStringLiteral("map.svg"));
-    const QString out = dir.filePath(QStringLiteral("map.png"));
+    const QString in = dir.filePath(QStringLiteral("map"));
     QFile file(in);
-    if (!file.open(QIODevice::WriteOnly) || file.write(svg) != svg.size()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(map) != map.size()) {
         return std::nullopt;
     }
     file.close();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const QString size = QString::number(SIZE);
+    const QStringList arguments = format == MapFormat::Svg
+                                      ? QStringList{QStringLiteral("-w"),
+                                                    size,
+                                                    QStringLiteral("-h"),
+                                                    size,
+                                                    QStringLiteral("-b"),
+                                                    QStringLiteral("white"),
+                                                    QStringLiteral("-o"),
+                                                    out + QStringLiteral(".png"),
+                                                    in}
+                                      : QStringList{QStringLiteral("-png"),
+                                                    QStringLiteral("-r"),
+                                                    QStringLiteral("72"),
+                                                    QStringLiteral("-singlefile"),
+                                                    in,
+                                                    out};
     QProcess process;
-    process.start(converter, {QStringLiteral("-w"), QString::number(SIZE), QStringLiteral("-h"),
-                              QString::number(SIZE), QStringLiteral("-b"), QStringLiteral("white"),
-                              QStringLiteral("-o"), out, in});
+    process.start(renderer, arguments);
     if (!process.waitForFinished(60'000) || process.exitCode() != 0) {
         return std::nullopt;
     }
-    QImage image(out);
+    QImage image(out + QStringLiteral(".png"));
     if (image.isNull()) {
         return std::nullopt;
     }
@@ -110,18 +131,23 @@ std::optional<QImage> renderedBySvgRenderer(const QByteArray& svg, const QString
 
 struct VectorCase {
     const char* name;
+    MapFormat format;
     const char32_t* home;
     std::optional<double> rangeKm;
 };
 
 using velmoro::test_support::PrintTo;
 
-class SvgAsPng : public ::testing::TestWithParam<VectorCase> {};
+class VectorAsPng : public ::testing::TestWithParam<VectorCase> {};
 
-TEST_P(SvgAsPng, RendersAsThePngWithinTheTolerance) {
-    const QString converter = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
-    if (converter.isEmpty()) {
-        GTEST_SKIP() << "rsvg-convert (Debian's librsvg2-bin) is not installed";
+TEST_P(VectorAsPng, RendersAsThePngWithinTheTolerance) {
+    const bool svg = GetParam().format == MapFormat::Svg;
+    const QString renderer = QStandardPaths::findExecutable(svg ? QStringLiteral("rsvg-convert")
+                                                                : QStringLiteral("pdftoppm"));
+    if (renderer.isEmpty()) {
+        GTEST_SKIP() << (svg ? "rsvg-convert (Debian's librsvg2-bin)"
+                             : "pdftoppm (Debian's poppler-utils)")
+                     << " is not installed";
     }
     MapRequest request;
     request.home = gridCentre(GetParam().home);
@@ -133,23 +159,26 @@ TEST_P(SvgAsPng, RendersAsThePngWithinTheTolerance) {
     for (const char32_t* locator : {U"IO91WM", U"FN20XR", U"JN45OL", U"QF56OD", U"JN61GV"}) {
         request.targets.push_back({gridCentre(locator), QString::fromStdU32String(locator)});
     }
-    const std::optional<QByteArray> svg = encodeBeamMap(request, MapFormat::Svg);
-    ASSERT_TRUE(svg);
-    const std::optional<QImage> rendered = renderedBySvgRenderer(*svg, converter);
-    ASSERT_TRUE(rendered) << "rsvg-convert failed on the map";
+    const std::optional<QByteArray> map = encodeBeamMap(request, GetParam().format);
+    ASSERT_TRUE(map);
+    const std::optional<QImage> rendered = renderedElsewhere(*map, GetParam().format, renderer);
+    ASSERT_TRUE(rendered) << renderer.toStdString() << " failed on the map";
     ASSERT_EQ(rendered->size(), QSize(SIZE, SIZE));
     const Difference difference = differenceOf(renderBeamMap(request), *rendered);
-    EXPECT_LT(difference.share, DIFFERING_SHARE) << difference.differing << " pixels differ";
+    EXPECT_LT(difference.share, svg ? SVG_DIFFERING_SHARE : PDF_DIFFERING_SHARE)
+        << difference.differing << " pixels differ";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ranges, SvgAsPng,
-                         ::testing::Values(VectorCase{"World", U"JN61FV", std::nullopt},
-                                           VectorCase{"Range800", U"JN61FV", 800.0},
-                                           VectorCase{"Range20", U"JN61FV", 20.0},
-                                           VectorCase{"Range800South", U"GF05", 800.0}),
-                         [](const ::testing::TestParamInfo<VectorCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, VectorAsPng,
+    ::testing::Values(VectorCase{"SvgWorld", MapFormat::Svg, U"JN61FV", std::nullopt},
+                      VectorCase{"SvgRange800", MapFormat::Svg, U"JN61FV", 800.0},
+                      VectorCase{"SvgRange20", MapFormat::Svg, U"JN61FV", 20.0},
+                      VectorCase{"SvgRange800South", MapFormat::Svg, U"GF05", 800.0},
+                      VectorCase{"PdfWorld", MapFormat::Pdf, U"JN61FV", std::nullopt},
+                      VectorCase{"PdfRange800", MapFormat::Pdf, U"JN61FV", 800.0},
+                      VectorCase{"PdfRange20", MapFormat::Pdf, U"JN61FV", 20.0}),
+    [](const ::testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmoro::map
