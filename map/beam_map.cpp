@@ -446,23 +446,11 @@ void paintRangeRings(QPainter& painter, const MapGeometry& geometry, const MapLa
     }
 }
 
-/// The grid's names, centred in their boxes. There may be a thousand of them: each is drawn from
-/// its baseline, with its font set only where it changes, which costs a fraction of laying out a
-/// text in a box.
 void paintGridNames(QPainter& painter, const MapLabels& labels) {
     painter.setPen(GRID_GREEN);
-    std::optional<QFont> font;
-    std::optional<QFontMetricsF> metrics;
     for (const PlacedText& text : labels.grid) {
-        if (!font || *font != text.font) {
-            font = text.font;
-            metrics.emplace(text.font);
-            painter.setFont(text.font);
-        }
-        const QPointF centre = text.box.center();
-        painter.drawText(QPointF(centre.x() - metrics->horizontalAdvance(text.text) / 2,
-                                 centre.y() + (metrics->ascent() - metrics->descent()) / 2),
-                         text.text);
+        painter.setFont(text.font);
+        painter.drawText(text.box, Qt::AlignCenter, text.text);
     }
 }
 
@@ -599,9 +587,6 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
     for (int level = 2; level < levels.drawn; ++level) {
         // A level's names bold where a finer level's are drawn among them.
         const QFont font = fontOfSize(CELL_NAME_SIZE * unit, level + 1 < levels.drawn);
-        const QFontMetricsF metrics(font);
-        const double padding = TEXT_PADDING * unit;
-        const double height = metrics.height() + 2 * padding;
         const GridStep& step = GRID_STEPS[level];
         const CellSpan span = cellSpan(view, step);
         const long columns = std::lround(FULL_TURN_DEG / step.width);
@@ -617,14 +602,10 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
                 if (levels.names[level] == CellNames::Own) {
                     name = name.right(2);
                 }
-                const QSizeF size(metrics.horizontalAdvance(name) + 2 * padding, height);
-                const QRectF box(geometry.toPicture(centre) - QPointF(size.width() / 2, height / 2),
-                                 size);
-                scene.cells.push_back({{name, box, font},
-                                       centre.latitude - step.height / 2,
-                                       centre.longitude - step.width / 2,
-                                       step.height,
-                                       step.width});
+                scene.cells.push_back(
+                    {textAt(name, font, geometry.toPicture(centre), TEXT_PADDING * unit),
+                     centre.latitude - step.height / 2, centre.longitude - step.width / 2,
+                     step.height, step.width});
             }
         }
     }
@@ -1010,10 +991,8 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
         const UtcTime& moment = *request.greyline;
         sun = SunTable(moment.date).overhead(moment.hour * MINUTES_PER_HOUR + moment.minute);
     }
-    // Nothing is clipped to the disc, which costs the rasterizer dear and which SVG drawn with
-    // Qt 6.4 would not keep: the projector stops a few pixels past the rim, and what it draws
-    // there is covered below.
     painter.save();
+    painter.setClipPath(disk);
     paintLand(painter, geometry, projector);
     if (sun) {
         paintGreyline(painter, geometry, projector, *sun);
@@ -1023,14 +1002,17 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
         paintGridNames(painter, labels);
     }
     paintRangeRings(painter, geometry, labels);
-    // The paths stop at the rim themselves.
+    // The paths stop at the rim themselves, and rasterize faster without the disk's clip.
+    painter.setClipping(false);
     paintTargets(painter, geometry, request);
+    painter.setClipping(true);
     const double unit = geometry.sizeUnit();
     painter.setPen(QPen(DIAL_BLUE, 1.5 * unit));
     painter.setBrush(Qt::white);
     painter.drawEllipse(geometry.centre(), HOME_MARK_RADIUS * unit, HOME_MARK_RADIUS * unit);
     painter.restore();
-    // What the projector draws a little past the rim is covered, out from under the compass ring.
+    // What the projector draws a little past the rim is covered up to the compass ring: SVG
+    // drawn with Qt 6.4 keeps no clip.
     QPainterPath beyondRim;
     beyondRim.setFillRule(Qt::OddEvenFill);
     const double maskOut = geometry.radius() + RIM_MASK_PX + RIM_MASK * unit;
