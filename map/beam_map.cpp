@@ -38,7 +38,8 @@ constexpr double GRID_DOT = 1;            // size units: the grid's dotted lines
 constexpr double GRID_GAP = 2;
 constexpr double RIM_MASK_PX = 5;  // past the rim, the projector's reach, and the widest line's
 constexpr double RIM_MASK = 3;     // half width, size units
-constexpr double RING_DASH = 4;    // size units: the range rings' dashed lines
+constexpr double RING_WIDTH_PX = 0.7;
+constexpr double RING_DASH = 4;  // pixels: the range rings' dashed lines
 constexpr double RING_GAP = 2;
 constexpr double FINE_NAME_ROOM = 1.25;  // a finer level's cell is this much larger than its name
 constexpr double CELL_NAME_SIZE = 8;     // size units: the font of the squares' and finer names
@@ -182,7 +183,7 @@ void paintLand(QPainter& painter, const MapGeometry& geometry, const LineProject
         }
         painter.fillPath(shape, LAND);
     }
-    painter.strokePath(coast, QPen(COAST, 0.6 * geometry.sizeUnit()));
+    painter.strokePath(coast, QPen(COAST, 0.6));
 
     QPainterPath borders;
     for (std::size_t i = 0; i < world.borders.size(); ++i) {
@@ -190,7 +191,7 @@ void paintLand(QPainter& painter, const MapGeometry& geometry, const LineProject
             projector.project(world.borders[i], borders, false);
         }
     }
-    painter.strokePath(borders, QPen(BORDER, 0.6 * geometry.sizeUnit()));
+    painter.strokePath(borders, QPen(BORDER, 0.6));
 }
 
 /// The part of the globe a map shows, degrees: its longitudes unwrapped round the station's, so
@@ -431,8 +432,10 @@ void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, GridPosi
 }
 
 void paintRangeRings(QPainter& painter, const MapGeometry& geometry, const MapLabels& labels) {
-    QPen ring(RING_GREY, 0.7 * geometry.sizeUnit(), Qt::DashLine);
-    ring.setDashPattern(dashPattern(painter, 0.7, RING_DASH, RING_GAP, geometry.sizeUnit()));
+    // Pixels wide, however large the picture, as the coasts: thicker lines cost the rasterizer
+    // far more.
+    QPen ring(RING_GREY, RING_WIDTH_PX, Qt::DashLine);
+    ring.setDashPattern(dashPattern(painter, RING_WIDTH_PX, RING_DASH, RING_GAP, 1));
     painter.setPen(ring);
     painter.setBrush(Qt::NoBrush);
     for (const double distance : ringDistances(geometry)) {
