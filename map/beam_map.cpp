@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineF>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
@@ -31,7 +32,17 @@ namespace {
 constexpr double DISK_RADIUS = 0.41;     // of the picture's size: room for the ring and title
 constexpr double DISK_CENTRE_Y = 0.515;  // of the size: the title takes a little more room above
 constexpr int MINUTES_PER_HOUR = 60;
-constexpr double SQUARE_RANGE_KM = 3000;       // the grid's squares are readable out to this range
+constexpr double SQUARE_RANGE_KM = 3000;  // the grid's squares are readable out to this range
+constexpr double GRID_WEIGHT_STEP = 0.5;  // size units: each coarser level's line this heavier
+constexpr double GRID_DOT = 1;            // size units: the grid's dotted lines
+constexpr double GRID_GAP = 2;
+constexpr double RIM_MASK_PX = 5;  // past the rim, the projector's reach, and the widest line's
+constexpr double RIM_MASK = 3;     // half width, size units
+constexpr double RING_WIDTH_PX = 0.7;
+constexpr double RING_DASH = 4;  // pixels: the range rings' dashed lines
+constexpr double RING_GAP = 2;
+constexpr double FINE_NAME_ROOM = 1.25;  // a finer level's cell is this much larger than its name
+constexpr double CELL_NAME_SIZE = 8;     // size units: the font of the squares' and finer names
 constexpr double SIZE_UNITS_PER_RADIUS = 400;  // every size on the map is in these units
 constexpr double TARGET_POINT_RADIUS = 2.6;
 constexpr double HOME_MARK_RADIUS = 3.5;
@@ -39,6 +50,8 @@ constexpr double RIM_CLEARANCE = 2.5;  // a text keeps this far inside the rim, 
 constexpr double LABEL_GAP = 2.5;      // between a target's point and its label
 constexpr double TEXT_PADDING = 1;     // around a text's box, so neighbours do not touch
 constexpr double PATH_WIDTH = 1.2;
+constexpr double LONG_PATH_DASH = 4;  // of the path's width: Qt's dashed line
+constexpr double LONG_PATH_GAP = 2;
 constexpr double PATH_CLEARANCE = 1.5;  // between a path's middle and a label's box
 constexpr double LEADER_WIDTH = 0.8;
 constexpr double ARROW_LENGTH = 9;  // of the arrowhead on the rim towards a target beyond the range
@@ -59,6 +72,21 @@ const QColor TARGET_INK(0x12, 0x1a, 0x3a);
 const QColor TWILIGHT_SHADE(0x10, 0x18, 0x40, 45);
 const QColor NIGHT_SHADE(0x10, 0x18, 0x40, 75);
 const QColor SUN_YELLOW(0xff, 0xd8, 0x30);
+
+/// A level of the locator grid: its cell's width and height, degrees, how many of its cells span
+/// one of the level above (the fields: the globe), and the first of the characters that count them.
+struct GridStep {
+    double width;
+    double height;
+    int across;
+    char16_t first;
+};
+
+constexpr int GRID_LEVELS = 4;
+constexpr std::array<GridStep, GRID_LEVELS> GRID_STEPS{{{20, 10, 18, u'A'},
+                                                        {2, 1, 10, u'0'},
+                                                        {2.0 / 24, 1.0 / 24, 24, u'A'},
+                                                        {2.0 / 240, 1.0 / 240, 10, u'0'}}};
 
 double distance(QPointF a, QPointF b) {
     return std::hypot(a.x() - b.x(), a.y() - b.y());
@@ -166,26 +194,191 @@ void paintLand(QPainter& painter, const MapGeometry& geometry, const LineProject
     painter.strokePath(borders, QPen(BORDER, 0.6));
 }
 
-void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
-    const bool squares = geometry.rangeKm() <= SQUARE_RANGE_KM;
-    const double lonStep = squares ? 2 : 20;
-    const double latStep = squares ? 1 : 10;
-    QPainterPath lines;
-    for (double lon = -180; lon < 180; lon += lonStep) {
+/// The part of the globe a map shows, degrees: its longitudes unwrapped round the station's, so
+/// that a view across the antimeridian is one span.
+struct ViewBounds {
+    double south;
+    double north;
+    double west;
+    double east;
+};
+
+ViewBounds viewBounds(const MapGeometry& geometry) {
+    const AzimuthalEquidistant& projection = geometry.projection();
+    const GridPosition home = projection.centre();
+    const double range = geometry.rangeKm();
+    ViewBounds view{home.latitude, home.latitude, home.longitude, home.longitude};
+    // The extremes of a cap lie on its edge, unless it holds a pole.
+    constexpr int RIM_SAMPLES = 360;
+    for (int bearing = 0; bearing < RIM_SAMPLES; ++bearing) {
+        const double angle = bearing * FULL_TURN_DEG / RIM_SAMPLES * RADIANS_PER_DEGREE;
+        const GridPosition at =
+            projection.inverse({range * std::sin(angle), range * std::cos(angle)});
+        const double east =
+            home.longitude + std::remainder(at.longitude - home.longitude, FULL_TURN_DEG);
+        view.south = std::min(view.south, at.latitude);
+        view.north = std::max(view.north, at.latitude);
+        view.west = std::min(view.west, east);
+        view.east = std::max(view.east, east);
+    }
+    const bool northPole = projection.distanceKm({90, 0}) <= range;
+    const bool southPole = projection.distanceKm({-90, 0}) <= range;
+    if (northPole) {
+        view.north = 90;
+    }
+    if (southPole) {
+        view.south = -90;
+    }
+    if (northPole || southPole) {
+        view.west = home.longitude - FULL_TURN_DEG / 2;
+        view.east = home.longitude + FULL_TURN_DEG / 2;
+    }
+    return view;
+}
+
+/// A cell's size on the picture at the station's latitude, logical pixels.
+QSizeF cellOnPicture(const MapGeometry& geometry, const GridStep& step) {
+    const GridPosition home = geometry.projection().centre();
+    const double width =
+        distance(geometry.toPicture(GridPosition{home.latitude, home.longitude - step.width / 2}),
+                 geometry.toPicture(GridPosition{home.latitude, home.longitude + step.width / 2}));
+    const double height =
+        distance(geometry.toPicture(GridPosition{std::max(-90.0, home.latitude - step.height / 2),
+                                                 home.longitude}),
+                 geometry.toPicture(GridPosition{std::min(90.0, home.latitude + step.height / 2),
+                                                 home.longitude}));
+    return {width, height};
+}
+
+/// The whole locator of a cell of a level, from its column and row counted from the south-west
+/// corner of the globe at that level.
+QString cellName(long column, long row, int level) {
+    std::array<QChar, 2 * GRID_LEVELS> name;
+    for (int at = level; at >= 0; --at) {
+        const long radix = GRID_STEPS[at].across;
+        name[2 * at] = QChar(GRID_STEPS[at].first + static_cast<int>(column % radix));
+        name[2 * at + 1] = QChar(GRID_STEPS[at].first + static_cast<int>(row % radix));
+        column /= radix;
+        row /= radix;
+    }
+    return QString(name.data(), 2 * (level + 1));
+}
+
+/// The columns and rows of a level's cells that a view touches, the columns unwrapped as the
+/// view's longitudes are.
+struct CellSpan {
+    long firstColumn;
+    long lastColumn;
+    long firstRow;
+    long lastRow;
+};
+
+CellSpan cellSpan(const ViewBounds& view, const GridStep& step) {
+    const long rows = std::lround(FULL_TURN_DEG / 2 / step.height);
+    return {static_cast<long>(std::floor((view.west + 180) / step.width)),
+            static_cast<long>(std::floor((view.east + 180) / step.width)),
+            std::max(0L, static_cast<long>(std::floor((view.south + 90) / step.height))),
+            std::min(rows - 1, static_cast<long>(std::floor((view.north + 90) / step.height)))};
+}
+
+/// The lines of a finer level where a view shows them, leaving out those of the coarser levels.
+void addFineLines(const LineProjector& projector, const ViewBounds& view, int level,
+                  QPainterPath& lines) {
+    const GridStep& step = GRID_STEPS[level];
+    const CellSpan span = cellSpan(view, step);
+    const double south = -90 + span.firstRow * step.height;
+    const double north = -90 + (span.lastRow + 1) * step.height;
+    // Meridians are great circles, which the projector follows between points a degree apart;
+    // parallels are not, and take a point at every cell.
+    const int meridianPoints = std::max(2, static_cast<int>(std::ceil(north - south)) + 1);
+    for (long column = span.firstColumn + 1; column <= span.lastColumn; ++column) {
+        if (column % step.across == 0) {
+            continue;
+        }
+        const double longitude = -180 + column * step.width;
+        GeoLine meridian;
+        for (int i = 0; i < meridianPoints; ++i) {
+            meridian.push_back({south + (north - south) * i / (meridianPoints - 1), longitude});
+        }
+        projector.project(meridian, lines, false);
+    }
+    for (long row = span.firstRow + 1; row <= span.lastRow; ++row) {
+        if (row % step.across == 0) {
+            continue;
+        }
+        const double latitude = -90 + row * step.height;
+        GeoLine parallel;
+        for (long column = span.firstColumn; column <= span.lastColumn + 1; ++column) {
+            parallel.push_back({latitude, -180 + column * step.width});
+        }
+        projector.project(parallel, lines, false);
+    }
+}
+
+/// The fields' and squares' lines over the whole globe.
+void addCoarseLines(const LineProjector& projector, int level, QPainterPath& lines) {
+    const GridStep& step = GRID_STEPS[level];
+    const int coarser = level == 0 ? 0 : GRID_STEPS[level].across;
+    int column = 0;
+    for (double lon = -180; lon < 180; lon += step.width, ++column) {
+        if (coarser != 0 && column % coarser == 0) {
+            continue;
+        }
         GeoLine meridian;
         for (double lat = -90; lat <= 90; lat += 1) {
             meridian.push_back({lat, lon});
         }
         projector.project(meridian, lines, false);
     }
-    for (double lat = -90 + latStep; lat < 90; lat += latStep) {
+    int row = 1;
+    for (double lat = -90 + step.height; lat < 90; lat += step.height, ++row) {
+        if (coarser != 0 && row % coarser == 0) {
+            continue;
+        }
         GeoLine parallel;
         for (double lon = -180; lon <= 180; lon += 1) {
             parallel.push_back({lat, lon});
         }
         projector.project(parallel, lines, false);
     }
-    painter.strokePath(lines, QPen(GRID_GREEN, squares ? 0.5 : 0.8, Qt::DotLine));
+}
+
+/// A dash pattern of dashes and gaps of set lengths, size units, for a pen of a width, alike on
+/// every device: Qt's own stroker, which the rasterizer and the PDF writer dash with, stretches a
+/// pattern by the pen's width but by no less than a device pixel, where SVG takes it by the pen's
+/// width alone.
+QList<qreal> dashPattern(const QPainter& painter, double width, double dash, double gap,
+                         double unit) {
+    const bool svg =
+        painter.paintEngine() != nullptr && painter.paintEngine()->type() == QPaintEngine::SVG;
+    const double devicePixel = 1 / std::sqrt(std::fabs(painter.deviceTransform().determinant()));
+    const double patternUnit = svg ? width * unit : std::max(devicePixel, width * unit);
+    return {dash * unit / patternUnit, gap * unit / patternUnit};
+}
+
+QPen dottedPen(const QPainter& painter, const QColor& colour, double width, double unit) {
+    QPen pen(colour, width * unit);
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setDashPattern(dashPattern(painter, width, GRID_DOT, GRID_GAP, unit));
+    return pen;
+}
+
+void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProjector& projector) {
+    const GridLevels levels = gridLevels(geometry);
+    const ViewBounds view = viewBounds(geometry);
+    // The finest level drawn thinnest, each coarser one heavier; the fields alone a little
+    // heavier, read from afar on the whole world.
+    const double finest = levels.drawn == 1 ? 0.8 : 0.5;
+    for (int level = levels.drawn - 1; level >= 0; --level) {
+        QPainterPath lines;
+        if (level >= 2) {
+            addFineLines(projector, view, level, lines);
+        } else {
+            addCoarseLines(projector, level, lines);
+        }
+        const double width = finest + GRID_WEIGHT_STEP * (levels.drawn - 1 - level);
+        painter.strokePath(lines, dottedPen(painter, GRID_GREEN, width, geometry.sizeUnit()));
+    }
 }
 
 /// The ring of positions at an angular distance around a centre, every degree of bearing.
@@ -239,7 +432,11 @@ void paintSubsolarPoint(QPainter& painter, const MapGeometry& geometry, GridPosi
 }
 
 void paintRangeRings(QPainter& painter, const MapGeometry& geometry, const MapLabels& labels) {
-    painter.setPen(QPen(RING_GREY, 0.7, Qt::DashLine));
+    // Pixels wide, however large the picture, as the coasts: thicker lines cost the rasterizer
+    // far more.
+    QPen ring(RING_GREY, RING_WIDTH_PX, Qt::DashLine);
+    ring.setDashPattern(dashPattern(painter, RING_WIDTH_PX, RING_DASH, RING_GAP, 1));
+    painter.setPen(ring);
     painter.setBrush(Qt::NoBrush);
     for (const double distance : ringDistances(geometry)) {
         const double r = pixelsOut(geometry, distance);
@@ -310,43 +507,11 @@ void addRingLabels(const MapGeometry& geometry, LabelScene& scene) {
     }
 }
 
-/// The grid's names: each field's two letters at its centre, where the centre is in range; where
-/// squares are drawn, each square's four characters in the middle of the part of it in view.
-void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
+/// Each square's four characters in the middle of the part of it in view.
+void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
     const AzimuthalEquidistant& projection = geometry.projection();
-    const bool squares = geometry.rangeKm() <= SQUARE_RANGE_KM;
-    const QFont fieldFont = squares ? fontOfSize(11 * unit, true) : fontOfSize(9 * unit);
-    for (int east = 0; east < 18; ++east) {
-        for (int north = 0; north < 18; ++north) {
-            const GridPosition centre{-85.0 + north * 10, -170.0 + east * 20};
-            if (projection.distanceKm(centre) > geometry.rangeKm()) {
-                continue;
-            }
-            const QString name = QString(QChar('A' + east)) + QChar('A' + north);
-            scene.cells.push_back(
-                {textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit),
-                 centre.latitude - 5, centre.longitude - 10, 10, 20});
-        }
-    }
-    if (!squares) {
-        return;
-    }
-    // Squares are named once a square at the station's own latitude holds its name: on ranges
-    // where they are narrower, the names would fill only the squares nearer the equator.
-    const QFont squareFont = fontOfSize(8 * unit);
-    const QSizeF nameSize =
-        textAt(QStringLiteral("MM00"), squareFont, {}, TEXT_PADDING * unit).box.size();
-    const GridPosition home = projection.centre();
-    const double squareWidth =
-        distance(geometry.toPicture(GridPosition{home.latitude, home.longitude - 1}),
-                 geometry.toPicture(GridPosition{home.latitude, home.longitude + 1}));
-    const double squareHeight = distance(
-        geometry.toPicture(GridPosition{std::max(-90.0, home.latitude - 0.5), home.longitude}),
-        geometry.toPicture(GridPosition{std::min(90.0, home.latitude + 0.5), home.longitude}));
-    if (squareWidth < nameSize.width() || squareHeight < nameSize.height()) {
-        return;
-    }
+    const QFont squareFont = fontOfSize(CELL_NAME_SIZE * unit, gridLevels(geometry).drawn > 2);
     // A square whose centre is in range is named there; one only partly in view, in the middle of
     // the samples of the disc that fall in it.
     constexpr int COLUMNS = 180;  // squares two degrees wide
@@ -391,6 +556,61 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
         scene.cells.push_back(
             {textAt(name, squareFont, sighting.sum / sighting.count, TEXT_PADDING * unit),
              -90.0 + row, -180.0 + 2 * column, 1, 2});
+    }
+}
+
+/// The grid's names: each field's two letters at its centre, where the centre is in range; where
+/// squares are named, each square's four characters in the middle of the part of it in view; and
+/// each cell of a finer level drawn at its centre, where the centre is in range.
+void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
+    const double unit = geometry.sizeUnit();
+    const AzimuthalEquidistant& projection = geometry.projection();
+    const GridLevels levels = gridLevels(geometry);
+    const bool squares = levels.drawn >= 2;
+    const QFont fieldFont = squares ? fontOfSize(11 * unit, true) : fontOfSize(9 * unit);
+    for (int east = 0; east < 18; ++east) {
+        for (int north = 0; north < 18; ++north) {
+            const GridPosition centre{-85.0 + north * 10, -170.0 + east * 20};
+            if (projection.distanceKm(centre) > geometry.rangeKm()) {
+                continue;
+            }
+            const QString name = QString(QChar('A' + east)) + QChar('A' + north);
+            scene.cells.push_back(
+                {textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit),
+                 centre.latitude - 5, centre.longitude - 10, 10, 20});
+        }
+    }
+    if (levels.names[1] == CellNames::Whole) {
+        addSquareNames(geometry, scene);
+    }
+    if (levels.drawn <= 2) {
+        return;
+    }
+    const ViewBounds view = viewBounds(geometry);
+    for (int level = 2; level < levels.drawn; ++level) {
+        // A level's names bold where a finer level's are drawn among them.
+        const QFont font = fontOfSize(CELL_NAME_SIZE * unit, level + 1 < levels.drawn);
+        const GridStep& step = GRID_STEPS[level];
+        const CellSpan span = cellSpan(view, step);
+        const long columns = std::lround(FULL_TURN_DEG / step.width);
+        for (long column = span.firstColumn; column <= span.lastColumn; ++column) {
+            const long wrapped = (column % columns + columns) % columns;
+            for (long row = span.firstRow; row <= span.lastRow; ++row) {
+                const GridPosition centre{-90 + (row + 0.5) * step.height,
+                                          -180 + (wrapped + 0.5) * step.width};
+                if (projection.distanceKm(centre) > geometry.rangeKm()) {
+                    continue;
+                }
+                QString name = cellName(wrapped, row, level);
+                if (levels.names[level] == CellNames::Own) {
+                    name = name.right(2);
+                }
+                scene.cells.push_back(
+                    {textAt(name, font, geometry.toPicture(centre), TEXT_PADDING * unit),
+                     centre.latitude - step.height / 2, centre.longitude - step.width / 2,
+                     step.height, step.width});
+            }
+        }
     }
 }
 
@@ -551,7 +771,8 @@ void paintTargets(QPainter& painter, const MapGeometry& geometry, const MapReque
     QPen path(NEEDLE_RED, PATH_WIDTH * geometry.sizeUnit());
     path.setCapStyle(Qt::FlatCap);
     QPen longPath = path;
-    longPath.setStyle(Qt::DashLine);
+    longPath.setDashPattern(dashPattern(painter, PATH_WIDTH, LONG_PATH_DASH * PATH_WIDTH,
+                                        LONG_PATH_GAP * PATH_WIDTH, geometry.sizeUnit()));
     for (const PathLine& line : pathLines(request, geometry)) {
         painter.setPen(line.longPath ? longPath : path);
         painter.drawLine(line.line);
@@ -646,6 +867,37 @@ void paintTitleAndScale(QPainter& painter, const MapGeometry& geometry, const Ma
 }
 
 }  // namespace
+
+GridLevels gridLevels(const MapGeometry& geometry) {
+    GridLevels levels;
+    levels.drawn = 1;
+    levels.names[0] = CellNames::Whole;
+    if (geometry.rangeKm() > SQUARE_RANGE_KM) {
+        return levels;
+    }
+    levels.drawn = 2;
+    const double unit = geometry.sizeUnit();
+    const QFont font = fontOfSize(CELL_NAME_SIZE * unit);
+    const auto holds = [&](int level, const QString& name, double room) {
+        const QSizeF cell = cellOnPicture(geometry, GRID_STEPS[level]);
+        const QSizeF box = textAt(name, font, {}, TEXT_PADDING * unit).box.size();
+        return cell.width() >= room * box.width() && cell.height() >= room * box.height();
+    };
+    // Squares are named once a square at the station's own latitude holds its name: on ranges
+    // where they are narrower, the names would fill only the squares nearer the equator.
+    levels.names[1] = holds(1, QStringLiteral("MM00"), 1) ? CellNames::Whole : CellNames::None;
+    const std::array<QString, GRID_LEVELS> own{QString(), QString(), QStringLiteral("MM"),
+                                               QStringLiteral("00")};
+    const std::array<QString, GRID_LEVELS> whole{QString(), QString(), QStringLiteral("MM00MM"),
+                                                 QStringLiteral("MM00MM00")};
+    // A finer level's names leave room between them, where there are so many.
+    for (int level = 2; level < GRID_LEVELS && holds(level, own[level], FINE_NAME_ROOM); ++level) {
+        levels.drawn = level + 1;
+        levels.names[level] =
+            holds(level, whole[level], FINE_NAME_ROOM) ? CellNames::Whole : CellNames::Own;
+    }
+    return levels;
+}
 
 MapLabels layOutLabels(const MapRequest& request, const MapGeometry& geometry) {
     const double unit = geometry.sizeUnit();
@@ -762,6 +1014,14 @@ void paintBeamMap(QPainter& painter, const MapRequest& request) {
     painter.setBrush(Qt::white);
     painter.drawEllipse(geometry.centre(), HOME_MARK_RADIUS * unit, HOME_MARK_RADIUS * unit);
     painter.restore();
+    // What the projector draws a little past the rim is covered up to the compass ring: SVG
+    // drawn with Qt 6.4 keeps no clip.
+    QPainterPath beyondRim;
+    beyondRim.setFillRule(Qt::OddEvenFill);
+    const double maskOut = geometry.radius() + RIM_MASK_PX + RIM_MASK * unit;
+    beyondRim.addEllipse(geometry.centre(), maskOut, maskOut);
+    beyondRim.addEllipse(geometry.centre(), geometry.radius(), geometry.radius());
+    painter.fillPath(beyondRim, Qt::white);
     if (sun) {
         paintSubsolarPoint(painter, geometry, *sun);
     }

@@ -11,6 +11,7 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,25 @@ private:
     double sizeUnit_;
     DistanceUnit unit_;
 };
+
+/// How the cells of a level of the locator grid are named on a map.
+enum class CellNames {
+    None,
+    Own,    ///< by the level's own two characters, "FV" of JN61FV: the cells are too small for more
+    Whole,  ///< by the whole locator, "JN61FV"
+};
+
+/// What a map's grid shows: the levels of the locator from the fields down. Squares are drawn out
+/// to 3000 km; each finer level (subsquares, then the 8-character squares) where a cell at the
+/// station's latitude is large enough on the picture to carry at least its own two characters.
+struct GridLevels {
+    int drawn =
+        0;  ///< 1 the fields, 2 also the squares, 3 the subsquares, 4 the 8-character squares
+    std::array<CellNames, 4> names{};  ///< of each level, coarsest first
+};
+
+/// The grid levels a map with request.grid draws.
+GridLevels gridLevels(const MapGeometry& geometry);
 
 /// Lays out the map's texts. A target's label is tried at places around its point, clear of
 /// every path; a target beyond the range is labelled at its arrowhead on the rim, with its

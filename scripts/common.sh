@@ -10,8 +10,9 @@ build_packages=(make g++ cmake libgtest-dev qt6-base-dev qt6-qpa-plugins qt6-svg
     libtomlplusplus-dev)
 # Hamlib's rotctl and PROJ's proj, so that the rotator and projection tests run instead of
 # skipping; xmllint, which checks that the SVG maps are well-formed; file, which names what a map
-# was written as.
-test_packages=(libhamlib-utils proj-bin file libxml2-utils chromium)
+# was written as; rsvg-convert and pdftoppm, which render the SVG and PDF maps to compare them with
+# the PNG.
+test_packages=(libhamlib-utils proj-bin file libxml2-utils chromium librsvg2-bin poppler-utils)
 
 # Installs the packages that are not installed yet; as root, or through sudo.
 ensure_packages() {

@@ -55,10 +55,16 @@ inline constexpr OptionHelp MAP_OPTIONS[] = {
      "variable VELMORO_UNITS gives the default, --units wins",
      "The range rings fall at round distances of it (100 mi, 200 mi ...).", "km, mi or nmi"},
     {"--grid", "",
-     "the Maidenhead fields with their names, and the squares\n"
-     "named (JN61) on ranges up to 3000 km",
+     "the Maidenhead fields with their names, the squares\n"
+     "named (JN61) on ranges up to 3000 km, and the subsquares\n"
+     "(JN61FV) and 8-character squares (JN61FV55) where large\n"
+     "enough to carry their names",
      "Once a square at the station's latitude can hold its name, each square carries its four "
-     "characters in the part of it in view, where they fit inside it."},
+     "characters in the part of it in view, where they fit inside it. A finer level is drawn "
+     "once its cell at the station's latitude holds its own two characters with a quarter to "
+     "spare (subsquares from about 100 km at any size, 8-character squares from about 10 km), "
+     "each cell named at its centre by those two characters (FV) or, with room, its whole "
+     "locator; each coarser level's dotted line is heavier."},
     {"--long-path", "", "also each long path, dashed",
      "It leaves opposite the bearing, reaches the antipode on the rim and comes back from the rim "
      "at the bearing itself."},

@@ -301,24 +301,42 @@ struct GridCase {
 
 class GridNames : public ::testing::TestWithParam<GridCase> {};
 
-// Each name stands inside the cell it names, and the cells a VHF user reads are named.
+/// The locator of `length` characters at a point of the picture.
+std::string locatorUnder(const MapGeometry& geometry, QPointF point, std::size_t length) {
+    const GridPosition at =
+        geometry.projection().inverse({(point.x() - geometry.centre().x()) / geometry.scale(),
+                                       (geometry.centre().y() - point.y()) / geometry.scale()});
+    const Text locator = locatorAt(at.latitude, at.longitude, length);
+    return std::string(locator.begin(), locator.end());
+}
+
+// Each name stands inside the cell it names, all four corners of its box, and the cells a VHF
+// user reads are named. A finer level named by its own two characters ("FV", "55") is told from
+// a field by its font: the fields' names are bold where squares are drawn.
 TEST_P(GridNames, NameTheCellsTheyStandIn) {
     const MapRequest request = requestFrom(GetParam().home, GetParam().rangeKm, true, {});
     const MapGeometry geometry(request);
     const MapLabels labels = layOutLabels(request, geometry);
+    const GridLevels levels = gridLevels(geometry);
     std::set<std::string> names;
     for (const PlacedText& text : labels.grid) {
         const std::string name = text.text.toStdString();
         names.insert(name);
-        const QPointF middle = text.box.center();
-        const GridPosition at = geometry.projection().inverse(
-            {(middle.x() - geometry.centre().x()) / geometry.scale(),
-             (geometry.centre().y() - middle.y()) / geometry.scale()});
-        const Text locator = locatorAt(at.latitude, at.longitude, 4);
-        const std::string expected(locator.begin(),
-                                   locator.begin() + static_cast<long>(name.size()));
-        if (name.size() == 4) {
-            EXPECT_EQ(name, expected);
+        const bool ownCharacters = name.size() == 2 && levels.drawn > 2 && !text.font.bold();
+        for (const QPointF corner : {text.box.topLeft(), text.box.topRight(), text.box.bottomLeft(),
+                                     text.box.bottomRight()}) {
+            if (ownCharacters) {
+                // The finest level named by its own characters.
+                const std::size_t length = 2 * static_cast<std::size_t>(levels.drawn);
+                EXPECT_EQ(name, locatorUnder(geometry, corner, length).substr(length - 2))
+                    << "corner of " << name;
+            } else if (name.size() >= 4) {
+                EXPECT_EQ(name, locatorUnder(geometry, corner, name.size()))
+                    << "corner of " << name;
+            } else {
+                EXPECT_EQ(name, locatorUnder(geometry, corner, 4).substr(0, 2))
+                    << "corner of " << name;
+            }
         }
     }
     for (const char* name : GetParam().expected) {
@@ -331,10 +349,64 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GridCase{"World", U"JN61FV", std::nullopt, {"JN", "IO", "FN", "PM"}},
         GridCase{"Range800", U"JN61FV", 800.0, {"JN", "JN61", "JN45", "JN58", "JM77"}},
-        GridCase{"Range100", U"JN61FV", 100.0, {"JN61", "JN62", "JN52"}},
+        GridCase{"Range100", U"JN61FV", 100.0, {"JN61", "JN62", "JN52", "GV", "EV", "FW", "FU"}},
+        GridCase{"Range20", U"JN61FV", 20.0, {"JN61GV", "JN61EV", "JN61FW", "JN61FU"}},
+        GridCase{"Range10", U"JN61FV", 10.0, {"JN61", "44", "45", "54", "55"}},
+        GridCase{"Range3", U"JN61FV", 3.0, {"JN61FV45", "JN61FV54", "JN61FV65"}},
         GridCase{"Range5", U"JN61FV", 5.0, {"JN61"}},
-        GridCase{"Range5OnASquareCorner", U"JN62AA", 5.0, {"JN62", "JN52", "JN51", "JN61"}}),
+        GridCase{"Range5OnASquareCorner", U"JN62AA", 5.0, {"JN62", "JN52", "JN51", "JN61"}},
+        GridCase{"Range20AcrossTheAntimeridian", U"RL90XM", 20.0, {"RL90XM", "AL00AM"}},
+        GridCase{"Range100South", U"GF05", 100.0, {"GF05", "GF15", "GF04"}}),
     [](const ::testing::TestParamInfo<GridCase>& info) { return std::string(info.param.name); });
+
+struct LevelCase {
+    const char* name;
+    const char32_t* home;
+    std::optional<double> rangeKm;
+    int size;
+    int drawn;
+    std::array<CellNames, 4> names;
+};
+
+class GridLevelsShown : public ::testing::TestWithParam<LevelCase> {};
+
+// Worked by hand on the sphere of 6371 km, at 111.19 km a degree: from JN61FV (41.896° N) a
+// subsquare is 6.90 km wide and 4.63 km high, an 8-character square a tenth of that; at 1000
+// pixels the disc's radius is 410 pixels and a name's box, in DejaVu Sans of 8 pixels, about 11.4
+// pixels high, 16 wide for two letters, 12 for two digits, 40 for six characters and 50 for eight;
+// a finer level wants its cell a quarter larger than its name. At 100 km a subsquare is 28 by 19
+// pixels: drawn, named "FV"; at 20 km 141 by 95: "JN61FV", but an 8-character square 14 by 9.5 is
+// not drawn; at 10 km 28 by 19: "55"; at 3 km 94 by 63: "JN61FV55". The texts grow with the
+// picture, so its size changes nothing. At KP20 (60.5° N) a subsquare at 100 km is 18.7 pixels
+// wide: too narrow for "MM" and its room; at GF05 (34.5° S) 31 by 19: drawn.
+TEST_P(GridLevelsShown, EachFinerLevelWhereItsCellsHoldTheirNames) {
+    MapRequest request = requestFrom(GetParam().home, GetParam().rangeKm, true, {});
+    request.size = GetParam().size;
+    const GridLevels levels = gridLevels(MapGeometry(request));
+    EXPECT_EQ(levels.drawn, GetParam().drawn);
+    EXPECT_EQ(levels.names, GetParam().names);
+}
+
+constexpr CellNames NONE = CellNames::None;
+constexpr CellNames OWN = CellNames::Own;
+constexpr CellNames WHOLE = CellNames::Whole;
+
+INSTANTIATE_TEST_SUITE_P(
+    RangesAndSizes, GridLevelsShown,
+    ::testing::Values(
+        LevelCase{"World", U"JN61FV", std::nullopt, 1000, 1, {WHOLE, NONE, NONE, NONE}},
+        LevelCase{"Range5000", U"JN61FV", 5000.0, 1000, 1, {WHOLE, NONE, NONE, NONE}},
+        LevelCase{"Range3000", U"JN61FV", 3000.0, 1000, 2, {WHOLE, NONE, NONE, NONE}},
+        LevelCase{"Range800", U"JN61FV", 800.0, 1000, 2, {WHOLE, WHOLE, NONE, NONE}},
+        LevelCase{"Range100", U"JN61FV", 100.0, 1000, 3, {WHOLE, WHOLE, OWN, NONE}},
+        LevelCase{"Range100Small", U"JN61FV", 100.0, 500, 3, {WHOLE, WHOLE, OWN, NONE}},
+        LevelCase{"Range100Large", U"JN61FV", 100.0, 2000, 3, {WHOLE, WHOLE, OWN, NONE}},
+        LevelCase{"Range20", U"JN61FV", 20.0, 1000, 3, {WHOLE, WHOLE, WHOLE, NONE}},
+        LevelCase{"Range10", U"JN61FV", 10.0, 1000, 4, {WHOLE, WHOLE, WHOLE, OWN}},
+        LevelCase{"Range3", U"JN61FV", 3.0, 1000, 4, {WHOLE, WHOLE, WHOLE, WHOLE}},
+        LevelCase{"Range100North", U"KP20", 100.0, 1000, 2, {WHOLE, WHOLE, NONE, NONE}},
+        LevelCase{"Range100South", U"GF05", 100.0, 1000, 3, {WHOLE, WHOLE, OWN, NONE}}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 TEST(ShownLabel, ControlCharactersShowAsTheirPictures) {
     const std::pair<QString, QString> cases[] = {
