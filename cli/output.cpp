@@ -87,6 +87,13 @@ std::string quoted(std::u32string_view text) {
     return quote;
 }
 
+std::string quotedPath(std::string_view bytes) {
+    std::string quote = "'";
+    quote += escapedForTerminal(bytes);
+    quote += '\'';
+    return quote;
+}
+
 void Messages::write(std::string_view text) {
     if (std::fwrite(text.data(), 1, text.size(), err_) != text.size() || std::fflush(err_) != 0) {
         failed_ = true;

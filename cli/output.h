@@ -44,6 +44,9 @@ std::string escapedForTerminal(std::string_view bytes);
 /// A text quoted for a message: in single quotes, escaped for a terminal.
 std::string quoted(std::u32string_view text);
 
+/// A file's name as the user gave it, quoted for a message as `quoted` does.
+std::string quotedPath(std::string_view bytes);
+
 /// Messages for standard error, each checked as it is written; a message that cannot be written
 /// still makes the run fail.
 class Messages {

@@ -29,13 +29,6 @@ constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 // Room for what loggers and mail put before the first section: headers, a logger's own block.
 constexpr std::size_t EDI_SIGNATURE_BYTES = 1 << 16;
 
-std::string named(std::string_view path) {
-    std::string quote(1, '\'');
-    quote += escapedForTerminal(path);
-    quote += '\'';
-    return quote;
-}
-
 /// Writes every report into the folder, replacing what a former check wrote there.
 bool writeReports(const std::string& folder, const check::ContestCheck& checked,
                   const check::ReportContext& context, Messages& messages, std::size_t& written) {
@@ -86,13 +79,13 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
     const LogFiles found = logFiles(options->operands);
     for (const FolderProblem& problem : found.problems) {
         messages.say(problem.cannotList.empty()
-                         ? "the folder " + named(problem.folder) + " holds no EDI log (*.edi)"
-                         : "cannot list the folder " + named(problem.folder) + ": " +
+                         ? "the folder " + quotedPath(problem.folder) + " holds no EDI log (*.edi)"
+                         : "cannot list the folder " + quotedPath(problem.folder) + ": " +
                                problem.cannotList);
         status = EXIT_PROBLEM;
     }
     for (const std::string& file : found.skipped) {
-        messages.say(named(file) + " is no regular file; skipped");
+        messages.say(quotedPath(file) + " is no regular file; skipped");
     }
     std::vector<check::ContestLog> logs;
     check::ReportContext context;
@@ -100,14 +93,15 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
     std::vector<std::string> readFiles;
     RepeatedProblems lineProblems(messages, "lines");
     const auto refuse = [&](const std::string& file, std::string reason) {
-        messages.say(named(file) + ": " + reason + "; left out");
+        messages.say(quotedPath(file) + ": " + reason + "; left out");
         context.refused.push_back({file, "", std::move(reason)});
         status = EXIT_PROBLEM;
     };
     for (const std::string& file : found.files) {
         auto read = readWholeFile(file);
         if (read.index() == 1) {
-            messages.say("cannot read " + named(file) + ": " + std::get<1>(read) + "; left out");
+            messages.say("cannot read " + quotedPath(file) + ": " + std::get<1>(read) +
+                         "; left out");
             context.refused.push_back({file, "", "cannot be read: " + std::get<1>(read)});
             status = EXIT_PROBLEM;
             continue;
@@ -125,7 +119,7 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         }
         check::ContestLog& contestLog = std::get<check::ContestLog>(log);
         for (const check::LineProblem& problem : contestLog.problems) {
-            lineProblems.say(named(file) + " line " + std::to_string(problem.line),
+            lineProblems.say(quotedPath(file) + " line " + std::to_string(problem.line),
                              escapedForTerminal(problem.problem));
             status = EXIT_PROBLEM;
         }
@@ -158,7 +152,7 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         start = end == std::string::npos ? summary.size() : end + 1;
     }
     out.append(std::to_string(written) + (written == 1 ? " report" : " reports") + " written to " +
-               named(folder) + "\n");
+               quotedPath(folder) + "\n");
     return finishOutput(out, messages, status, EXIT_PROBLEM);
 }
 

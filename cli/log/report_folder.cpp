@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 constexpr int NAME_TRIES = 100;  // hidden names taken already before one is free: give up
 
-std::string named(std::string_view path) {
-    return "'" + escapedForTerminal(path) + "'";
-}
-
 /// The folder without the slashes after its name ("out/" is "out"), "/" as it is.
 std::string withoutTrailingSlashes(std::string folder) {
     while (folder.size() > 1 && folder.ends_with('/')) {
@@ -53,7 +49,7 @@ std::optional<std::string> notReplaceable(const fs::path& folder, bool& exists) 
         std::error_code kindError;
         if (!entry->is_regular_file(kindError) || entry->is_symlink(kindError) ||
             !isReportName(name)) {
-            return "holds " + named(name) +
+            return "holds " + quotedPath(name) +
                    ", which is no report; give --out a new folder or one of reports only";
         }
     }
@@ -84,7 +80,12 @@ std::optional<fs::path> nameBeside(const fs::path& folder, std::string_view purp
     std::random_device seed;
     std::mt19937 pick(seed());
     std::uniform_int_distribution<std::size_t> letter(0, sizeof LETTERS - 2);
-    const std::string base = "." + pathBytes(folder.filename()) + "." + std::string(purpose) + "-";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about "." + text in Release.
+    std::string base = ".";
+    base += pathBytes(folder.filename());
+    base += '.';
+    base += purpose;
+    base += '-';
     for (int attempt = 0; attempt < NAME_TRIES; ++attempt) {
         std::string name = base;
         for (int i = 0; i < 6; ++i) {
@@ -119,27 +120,29 @@ std::optional<std::string> replaceReportFolder(const std::string& requested,
     const fs::path target = filesystemPath(targetText);
     bool exists = false;
     if (const auto problem = notReplaceable(target, exists)) {
-        return "the report folder " + named(targetText) + " " + *problem + "; no report written";
+        return "the report folder " + quotedPath(targetText) + " " + *problem +
+               "; no report written";
     }
-    const std::string kept = exists ? "; " + named(targetText) + " is left as it was" : "";
+    const std::string kept = exists ? "; " + quotedPath(targetText) + " is left as it was" : "";
     std::error_code error;
     const auto fresh = nameBeside(target, "new", true, error);
     if (!fresh) {
-        return "cannot make a folder beside " + named(targetText) + ": " + error.message() + kept;
+        return "cannot make a folder beside " + quotedPath(targetText) + ": " + error.message() +
+               kept;
     }
     const std::string freshText = pathBytes(*fresh);
     for (const ReportToWrite& report : reports) {
         if (const auto problem =
                 writeWholeFile(freshText + "/" + report.name, report.bytes(), Sync::Later)) {
             removeReports(*fresh);
-            return "cannot write " + named(targetText + "/" + report.name) + ": " + *problem +
+            return "cannot write " + quotedPath(targetText + "/" + report.name) + ": " + *problem +
                    "; no report written" + kept;
         }
     }
     // Synced once for all: a sync per report would cost more than the whole check.
     if (const auto problem = syncFileSystem(freshText)) {
         removeReports(*fresh);
-        return "cannot write the reports for " + named(targetText) + ": " + *problem + kept;
+        return "cannot write the reports for " + quotedPath(targetText) + ": " + *problem + kept;
     }
     std::optional<fs::path> old;
     if (exists) {
@@ -149,7 +152,7 @@ std::optional<std::string> replaceReportFolder(const std::string& requested,
         }
         if (!old || error) {
             removeReports(*fresh);
-            return "cannot move the old reports in " + named(targetText) +
+            return "cannot move the old reports in " + quotedPath(targetText) +
                    " aside: " + error.message() + kept;
         }
     }
@@ -160,16 +163,16 @@ std::optional<std::string> replaceReportFolder(const std::string& requested,
             fs::rename(*old, target, restoreError);
         }
         removeReports(*fresh);
-        return "cannot put the reports in " + named(targetText) + ": " + error.message() +
+        return "cannot put the reports in " + quotedPath(targetText) + ": " + error.message() +
                (!old || !restoreError ? kept
-                                      : "; the old reports are in " + named(pathBytes(*old)));
+                                      : "; the old reports are in " + quotedPath(pathBytes(*old)));
     }
     written = reports.size();
     if (const auto problem = syncFileSystem(targetText)) {
-        return "cannot write the reports in " + named(targetText) + ": " + *problem;
+        return "cannot write the reports in " + quotedPath(targetText) + ": " + *problem;
     }
     if (old && !removeReports(*old)) {
-        return "cannot remove the old reports in " + named(pathBytes(*old));
+        return "cannot remove the old reports in " + quotedPath(pathBytes(*old));
     }
     return std::nullopt;
 }
