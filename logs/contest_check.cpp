@@ -874,7 +874,11 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
         std::vector<ContestLog> ofTheContest;
         for (ContestLog& log : logs) {
             if (const RulesBand* band = bandOf(rules, log.band)) {
+                // One edge for every log of the rules' band, whatever its PBand spelling says,
+                // so that the band's logs sort together and are checked as one band.
+                const convert::ContestBand* known = convert::findBand(band->key);
                 log.bandKey = band->key;
+                log.bandHz = known != nullptr ? known->lowerHz : 0;
                 bandMultipliers.push_back(band->multiplier);
                 ofTheContest.push_back(std::move(log));
             } else {
