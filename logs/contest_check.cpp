@@ -874,7 +874,11 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
         std::vector<ContestLog> ofTheContest;
         for (ContestLog& log : logs) {
             if (const RulesBand* band = bandOf(rules, log.band)) {
+                // One edge for every log of the rules' band, whatever its PBand spelling says,
+                // so that the band's logs sort together and are checked as one band.
+                const convert::ContestBand* known = convert::findBand(band->key);
                 log.bandKey = band->key;
+                log.bandHz = known != nullptr ? known->lowerHz : 0;
                 bandMultipliers.push_back(band->multiplier);
                 ofTheContest.push_back(std::move(log));
             } else {
@@ -960,8 +964,18 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
         bandLogs.back().push_back(*used);
     }
 
-    // Which calls exist: those that sent a log, and how many checked logs hold each.
+    // Which calls exist: those that sent a log, and how many checked logs hold each. A log set
+    // aside or refused for its band still shows the station is there: a contact with it is
+    // unchecked, never unique or busted.
     CallSet callsWithLogs;
+    for (const SetAsideLog& log : result.setAside) {
+        callsWithLogs.emplace(withoutSuffix(upperCase(log.call)));
+    }
+    for (const RefusedLog& log : result.refused) {
+        if (!log.call.empty()) {
+            callsWithLogs.emplace(withoutSuffix(upperCase(log.call)));
+        }
+    }
     CallCounts holders;
     for (const std::vector<std::size_t>& band : bandLogs) {
         for (const std::size_t i : band) {

@@ -281,8 +281,6 @@ struct ContestCheck {
     ContestRules rules;  ///< as applied: the period the logs show when the rules named none
 };
 
-inline constexpr long DEFAULT_WINDOW_MINUTES = 10;  ///< how far apart two logs' times may be
-
 /// Checks every log against every other of its band by the rules. Logs are grouped by band key
 /// (the rules' band when the rules list bands; a log of another band is refused), bands from the
 /// lowest. A log with contacts but none in the period is set aside; of two logs of one station

@@ -22,6 +22,13 @@ struct Period {
     bool operator==(const Period&) const = default;
 };
 
+/// How far apart two logs' times may be for one contact: 10 minutes unless the rules or the
+/// command line say otherwise. 0 would ask two stations' clocks to agree to the minute; beyond a
+/// day a wider window matches nothing more in a contest.
+inline constexpr long DEFAULT_WINDOW_MINUTES = 10;
+inline constexpr long LEAST_WINDOW_MINUTES = 1;
+inline constexpr long MOST_WINDOW_MINUTES = 24 * 60;
+
 /// One band of the contest.
 struct RulesBand {
     std::string key;                     ///< as the reports name it: "144 MHz"
@@ -76,8 +83,8 @@ struct ContestRules {
     std::vector<Category> categories;     ///< tried in order; the first that matches takes the log
     std::string otherCategory = "other";  ///< for a log whose PSect matches no category
     OutcomeCosts costs;
-    long windowMinutes = 10;  ///< how far apart two logs' times may be, 1 to 1440
-    bool fromFile = false;    ///< false: the IARU Region 1 defaults
+    long windowMinutes = DEFAULT_WINDOW_MINUTES;  ///< LEAST_ to MOST_WINDOW_MINUTES
+    bool fromFile = false;                        ///< false: the IARU Region 1 defaults
 };
 
 /// IARU Region 1 VHF contest rules: km commenced, no multiplier, single and multi operator

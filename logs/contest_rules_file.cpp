@@ -22,7 +22,6 @@ namespace {
 
 using Problem = std::optional<RulesFileProblem>;
 
-constexpr long MOST_WINDOW_MINUTES = 24 * 60;  // a day: a wider window matches nothing more
 constexpr long MOST_POINTS = 1'000'000;  // far beyond any contact's worth; totals stay in range
 constexpr long MOST_KM = 40'000;         // once round the world
 constexpr long MOST_BAND_MULTIPLIER = 1'000;
@@ -550,8 +549,8 @@ Problem readDocument(const toml::table& document, ContestRules& rules) {
         }
     }
     if (const toml::node* node = document.get("window_minutes")) {
-        if (auto problem =
-                readWhole(*node, "window_minutes", 1, MOST_WINDOW_MINUTES, rules.windowMinutes)) {
+        if (auto problem = readWhole(*node, "window_minutes", LEAST_WINDOW_MINUTES,
+                                     MOST_WINDOW_MINUTES, rules.windowMinutes)) {
             return problem;
         }
     }

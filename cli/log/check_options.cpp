@@ -7,16 +7,10 @@
 #include "cli/option_table.h"
 #include "cli/output.h"
 #include "cli/units_option.h"
+#include "logs/contest_rules.h"
 #include "logs/log_text.h"
 
 namespace velmoro::cli {
-
-namespace {
-
-constexpr long LEAST_MINUTES = 1;       // 0 would ask two stations' clocks to agree to the minute
-constexpr long MOST_MINUTES = 24 * 60;  // a day: wider windows match nothing more in a contest
-
-}  // namespace
 
 std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> args,
                                               std::string& error) {
@@ -33,9 +27,10 @@ std::optional<CheckOptions> parseCheckOptions(std::span<const std::string_view> 
         // A number too large to hold leaves the value as it was: the error must be looked at.
         const auto [stop, problem] = std::from_chars(text.data(), end, value);
         if (!logtext::allDigits(text) || stop != end || problem != std::errc() ||
-            value < LEAST_MINUTES || value > MOST_MINUTES) {
+            value < check::LEAST_WINDOW_MINUTES || value > check::MOST_WINDOW_MINUTES) {
             return "--minutes '" + escapedForTerminal(text) + "': takes whole minutes, " +
-                   std::to_string(LEAST_MINUTES) + " to " + std::to_string(MOST_MINUTES);
+                   std::to_string(check::LEAST_WINDOW_MINUTES) + " to " +
+                   std::to_string(check::MOST_WINDOW_MINUTES);
         }
         options.minutes = value;
         return std::string();

@@ -423,5 +423,50 @@ TEST(StationLogs, ALogOfAnotherBandIsRefusedAndTotalsFollowTheRules) {
     EXPECT_EQ(d.checkedTotal, 0);
 }
 
+TEST(StationLogs, TheLogsOfOneRulesBandAreCheckedTogetherWhateverTheirSpelling) {
+    // "VHF" names no band the band reader knows; the rules make it 144 MHz all the same, and
+    // its log is checked with the other 144 MHz log, not after the 432 MHz one.
+    ContestRules rules = iaruRegion1Rules();
+    rules.bands = {RulesBand{"144 MHz", {"144", "VHF"}, 1}, RulesBand{"432 MHz", {"432"}, 1}};
+    const std::vector<Log> logs{
+        {"a.edi", "OK1AAA", "JO50LL", "144", {"260704 1400 OK1BBB 001 001 JO51LL"}},
+        {"b.edi", "OK1BBB", "JO51LL", "VHF", {"260704 1400 OK1AAA 001 001 JO50LL"}},
+        {"c.edi", "OK1CCC", "JO52LL", "432", {"260704 1400 OK1AAA 001 001 JO50LL"}}};
+    const ContestCheck check = checkLogs(logs, rules);
+    ASSERT_EQ(check.bands.size(), 2u);
+    EXPECT_EQ(check.bands[0].bandKey, "144 MHz");
+    EXPECT_EQ(check.bands[0].stations.size(), 2u);
+    EXPECT_EQ(check.bands[1].bandKey, "432 MHz");
+    EXPECT_EQ(stationIn(check, "a.edi").contacts[0].outcome, Outcome::Confirmed);
+    EXPECT_EQ(stationIn(check, "b.edi").contacts[0].outcome, Outcome::Confirmed);
+}
+
+TEST(StationLogs, AStationWhoseLogIsSetAsideOrRefusedIsNoUniqueCall) {
+    // OK1CCC's log is of a band the rules do not hold, OK1DDD's of December: both stations
+    // sent a log, so OK1AAA's contacts with them are unchecked and keep their points.
+    ContestRules rules = iaruRegion1Rules();
+    rules.bands = {RulesBand{"144 MHz", {"144"}, 1}};
+    const std::vector<Log> logs{
+        {"a.edi",
+         "OK1AAA",
+         "JO50LL",
+         "144",
+         {"260704 1400 OK1BBB 001 001 JO51LL", "260704 1410 OK1CCC 002 001 JO52LL",
+          "260704 1420 OK1DDD 003 001 JO53LL"}},
+        {"b.edi", "OK1BBB", "JO51LL", "144", {"260704 1400 OK1AAA 001 001 JO50LL"}},
+        {"c.edi", "OK1CCC", "JO52LL", "432", {"260704 1410 OK1AAA 001 002 JO50LL"}},
+        {"d.edi", "OK1DDD", "JO53LL", "144", {"251207 1000 OK1AAA 001 001 JO50LL"}}};
+    const ContestCheck check = checkLogs(logs, rules);
+    ASSERT_EQ(check.refused.size(), 1u);
+    ASSERT_EQ(check.setAside.size(), 1u);
+    const StationCheck& a = stationIn(check, "a.edi");
+    ASSERT_EQ(a.contacts.size(), 3u);
+    EXPECT_EQ(a.contacts[0].outcome, Outcome::Confirmed);
+    EXPECT_EQ(a.contacts[1].outcome, Outcome::Unchecked);
+    EXPECT_EQ(a.contacts[1].points, 223);
+    EXPECT_EQ(a.contacts[2].outcome, Outcome::Unchecked);
+    EXPECT_EQ(a.contacts[2].points, 334);
+}
+
 }  // namespace
 }  // namespace velmoro::check
