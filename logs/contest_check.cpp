@@ -845,15 +845,15 @@ Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contac
     return finding;
 }
 
-std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::string_view text) {
+std::variant<ContestLog, RefusedLog> readContestLog(std::string fileName, std::string_view text) {
     ContestLog log;
     log.fileName = std::move(fileName);
     const std::optional<std::int64_t> claimedTotal = readLogLines(text, log);
     if (log.call.empty()) {
-        return std::string("names no station (PCall)");
+        return RefusedLog{std::move(log.fileName), "", "names no station (PCall)"};
     }
     if (log.band.empty()) {
-        return std::string("names no band (PBand)");
+        return RefusedLog{std::move(log.fileName), std::move(log.call), "names no band (PBand)"};
     }
     if (const convert::ContestBand* band = convert::findBand(log.band)) {
         log.bandKey = band->pband;
@@ -865,7 +865,8 @@ std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::
     return log;
 }
 
-ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules) {
+ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules,
+                          std::span<const RefusedLog> unreadable) {
     ContestCheck result;
     result.rules = rules;
     // The rules' bands: a log of another band cannot be checked by them.
@@ -965,15 +966,18 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
     }
 
     // Which calls exist: those that sent a log, and how many checked logs hold each. A log set
-    // aside or refused for its band still shows the station is there: a contact with it is
-    // unchecked, never unique or busted.
+    // aside, refused for its band or unreadable still shows the station is there: a contact with
+    // it is unchecked, never unique or busted.
     CallSet callsWithLogs;
     for (const SetAsideLog& log : result.setAside) {
         callsWithLogs.emplace(withoutSuffix(upperCase(log.call)));
     }
-    for (const RefusedLog& log : result.refused) {
-        if (!log.call.empty()) {
-            callsWithLogs.emplace(withoutSuffix(upperCase(log.call)));
+    for (const std::span<const RefusedLog> refused :
+         {std::span<const RefusedLog>(result.refused), unreadable}) {
+        for (const RefusedLog& log : refused) {
+            if (!log.call.empty()) {
+                callsWithLogs.emplace(withoutSuffix(upperCase(log.call)));
+            }
         }
     }
     CallCounts holders;

@@ -86,12 +86,19 @@ struct ContestLog {
     std::vector<LineProblem> problems;  ///< lines that could not be read, in order
 };
 
+/// A log that cannot be checked, and why: unreadable, or its band is none of the contest's.
+struct RefusedLog {
+    std::string fileName;
+    std::string call;  ///< empty when the log could not be read
+    std::string reason;
+};
+
 /// Builds a log from the text of an EDI file, split into lines at LF, CR LF or a CR alone, and
 /// read with edi::Reader, so contacts score exactly as `velmoro-log edi` scores them. PBand is
 /// read by convert::findBand ("144 MHz", "145 MHz", "144", "2m" and "2 m" are one band).
 /// Unreadable lines are kept as problems; a text with no PCall or no PBand cannot be checked and
-/// gives the reason instead.
-std::variant<ContestLog, std::string> readContestLog(std::string fileName, std::string_view text);
+/// gives the reason instead, with the call when it names one.
+std::variant<ContestLog, RefusedLog> readContestLog(std::string fileName, std::string_view text);
 
 /// What the check found for one contact.
 /// A side is judged by what it copied: a contact the other log holds is confirmed for the side
@@ -265,13 +272,6 @@ struct SetAsideLog {
     std::string bandKey;
 };
 
-/// A log that cannot be checked, and why: unreadable, or its band is none of the contest's.
-struct RefusedLog {
-    std::string fileName;
-    std::string call;  ///< empty when the log could not be read
-    std::string reason;
-};
-
 struct ContestCheck {
     std::vector<BandCheck> bands;  ///< lowest band first, unknown bands last by key
     std::vector<LeftOutLog> leftOut;
@@ -286,6 +286,9 @@ struct ContestCheck {
 /// lowest. A log with contacts but none in the period is set aside; of two logs of one station
 /// (PCall suffixes and case aside) for one band, the later by file name is checked and the other
 /// listed as left out.
-ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules);
+/// `unreadable` names the logs that could not be read: a station among them did send a log, so a
+/// contact with it is unchecked, never unique nor a busted call.
+ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules,
+                          std::span<const RefusedLog> unreadable = {});
 
 }  // namespace velmoro::check

@@ -113,8 +113,10 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         }
         // Every report is UTF-8, whichever of the two a logger wrote.
         auto log = check::readContestLog(file, convert::utf8FromEdi(text));
-        if (auto* problem = std::get_if<std::string>(&log)) {
-            refuse(file, std::move(*problem));
+        if (auto* refused = std::get_if<check::RefusedLog>(&log)) {
+            messages.say(quotedPath(file) + ": " + refused->reason + "; left out");
+            context.refused.push_back(std::move(*refused));
+            status = EXIT_PROBLEM;
             continue;
         }
         check::ContestLog& contestLog = std::get<check::ContestLog>(log);
@@ -134,7 +136,7 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
     }
 
     const check::ContestCheck checked =
-        check::checkContest(std::move(logs), std::get<check::ContestRules>(rules));
+        check::checkContest(std::move(logs), std::get<check::ContestRules>(rules), context.refused);
     context.title = check::contestTitle(checked.rules, contestNames);
     const std::string folder = options->out ? *options->out
                                             : folderOf(firstByName(readFiles)) + "/" +

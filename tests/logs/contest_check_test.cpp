@@ -517,11 +517,14 @@ TEST(Scoring, OnlyConfirmedAndUncheckedKeepTheirPoints) {
 }
 
 TEST(ReadContestLog, NamesWhatMakesALogUncheckable) {
-    EXPECT_EQ(std::get<std::string>(
-                  readContestLog("x.edi", "[REG1TEST;1]\nPWWLo=JO50LL\nPBand=144 MHz\n")),
-              "names no station (PCall)");
-    EXPECT_EQ(std::get<std::string>(readContestLog("y.edi", "[REG1TEST;1]\nPCall=OK1AAA\n")),
-              "names no band (PBand)");
+    const auto noCall = std::get<RefusedLog>(
+        readContestLog("x.edi", "[REG1TEST;1]\nPWWLo=JO50LL\nPBand=144 MHz\n"));
+    EXPECT_EQ(noCall.reason, "names no station (PCall)");
+    EXPECT_EQ(noCall.call, "");
+    const auto noBand =
+        std::get<RefusedLog>(readContestLog("y.edi", "[REG1TEST;1]\nPCall=OK1AAA\n"));
+    EXPECT_EQ(noBand.reason, "names no band (PBand)");
+    EXPECT_EQ(noBand.call, "OK1AAA");  // a station that sent a log: its partners are unchecked
 
     const auto log = std::get<ContestLog>(
         readContestLog("z.edi",

@@ -468,5 +468,25 @@ TEST(StationLogs, AStationWhoseLogIsSetAsideOrRefusedIsNoUniqueCall) {
     EXPECT_EQ(a.contacts[2].points, 334);
 }
 
+TEST(StationLogs, AStationWhoseLogCannotBeReadIsNoUniqueCall) {
+    // OK1CCC's log names no band and cannot be read for the check; it was sent all the same, so
+    // OK1AAA's one contact with OK1CCC is unchecked and keeps its points (JO50LL to JO52LL,
+    // 222.40 km: 223), where it would be unique without the refused log.
+    const std::vector<Log> logs{
+        {"a.edi", "OK1AAA", "JO50LL", "144", {"260704 1410 OK1CCC 002 001 JO52LL"}}};
+    const auto refused = std::get<RefusedLog>(
+        readContestLog("c.edi", "[REG1TEST;1]\nPCall=OK1CCC\nPWWLo=JO52LL\n[QSORecords;0]\n"));
+    std::vector<ContestLog> read{readLog(logs[0])};
+    const ContestCheck check = checkContest(std::move(read), iaruRegion1Rules(), {&refused, 1});
+    const StationCheck& a = stationIn(check, "a.edi");
+    ASSERT_EQ(a.contacts.size(), 1u);
+    EXPECT_EQ(a.contacts[0].outcome, Outcome::Unchecked);
+    EXPECT_EQ(a.contacts[0].points, 223);
+    EXPECT_EQ(stationIn(checkContest({readLog(logs[0])}, iaruRegion1Rules()), "a.edi")
+                  .contacts[0]
+                  .outcome,
+              Outcome::Unique);
+}
+
 }  // namespace
 }  // namespace velmoro::check
