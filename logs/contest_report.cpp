@@ -1038,8 +1038,9 @@ std::string reportFolderName(std::string_view contestName) {
 }
 
 std::string checkSummary(const ContestCheck& check) {
-    std::string out =
-        check.rules.fromFile ? "rules: " + check.rules.name : std::string("IARU Region 1 rules");
+    std::string out = !check.rules.fromFile      ? std::string("IARU Region 1 rules")
+                      : check.rules.name.empty() ? std::string("rules without a contest name")
+                                                 : "rules: " + check.rules.name;
     if (check.rules.periods.empty()) {
         out += ", no period: no contact has a time that can be read\n";
     } else {

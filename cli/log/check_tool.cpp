@@ -1,7 +1,10 @@
 #include "cli/log/check_tool.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "cli/log/report_folder.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
+#include "cli/platform.h"
 #include "core/constants.h"
 #include "logs/contest_check.h"
 #include "logs/contest_report.h"
@@ -97,16 +101,46 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
         context.refused.push_back({file, "", std::move(reason)});
         status = EXIT_PROBLEM;
     };
+    // A log named twice, in a folder named too, or through a link, is one log: read twice, it
+    // would stand in for itself as the station's later log and count twice for the contest's name.
+    // Of its names the first by name is kept, so that the reports are the same in any order.
+    std::vector<std::optional<std::filesystem::path>> wheres;
+    std::map<std::filesystem::path, std::string> keptName;
     for (const std::string& file : found.files) {
-        auto read = readWholeFile(file);
-        if (read.index() == 1) {
-            messages.say("cannot read " + quotedPath(file) + ": " + std::get<1>(read) +
+        std::error_code whereError;
+        auto where = std::filesystem::weakly_canonical(filesystemPath(file), whereError);
+        if (whereError) {
+            wheres.emplace_back();
+            continue;
+        }
+        const auto [kept, isNew] = keptName.emplace(where, file);
+        if (!isNew && file < kept->second) {
+            kept->second = file;
+        }
+        wheres.emplace_back(std::move(where));
+    }
+    std::set<std::filesystem::path> readOnce;
+    for (std::size_t i = 0; i < found.files.size(); ++i) {
+        const std::string& file = found.files[i];
+        if (wheres[i]) {
+            const std::string& kept = keptName[*wheres[i]];
+            if (kept != file || !readOnce.insert(*wheres[i]).second) {
+                messages.say(quotedPath(file) +
+                             (kept == file ? " is named more than once"
+                                           : " is the same file as " + quotedPath(kept)) +
+                             "; read once");
+                continue;
+            }
+        }
+        auto bytes = readWholeFile(file);
+        if (bytes.index() == 1) {
+            messages.say("cannot read " + quotedPath(file) + ": " + std::get<1>(bytes) +
                          "; left out");
-            context.refused.push_back({file, "", "cannot be read: " + std::get<1>(read)});
+            context.refused.push_back({file, "", "cannot be read: " + std::get<1>(bytes)});
             status = EXIT_PROBLEM;
             continue;
         }
-        const std::string& text = std::get<0>(read);
+        const std::string& text = std::get<0>(bytes);
         if (!edi::isEdiLog(std::string_view(text).substr(0, EDI_SIGNATURE_BYTES))) {
             refuse(file, "not an EDI log (no [REG1TEST;1] line)");
             continue;

@@ -1,6 +1,7 @@
 #include "cli/log/report_folder.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <system_error>
 
@@ -29,6 +30,34 @@ bool isReportName(std::string_view name) {
     return name.ends_with(".tsv") || name.ends_with(".html");
 }
 
+/// Whether the file begins with `start`.
+bool beginsWith(const fs::path& file, std::string_view start) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(start.size(), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    return in && head == start;
+}
+
+/// Whether a file in the folder is a report written by a check: a *.tsv under one of the
+/// reports' headings, ranking.html, or a station page beside its *.tsv, each as the check begins
+/// them. A name alone would take someone's own index.html or budget.tsv for a report.
+bool isReport(const fs::path& folder, const std::string& name) {
+    const fs::path file = folder / filesystemPath(name);
+    if (name.ends_with(".tsv")) {
+        return beginsWith(file, "line\tdate\ttime\tcall\t") ||
+               beginsWith(file, "section\trank\tcall\t");
+    }
+    if (!name.ends_with(".html")) {
+        return false;
+    }
+    const std::string stem = name.substr(0, name.size() - 5);
+    std::error_code error;
+    return (name == "ranking.html" ||
+            fs::is_regular_file(folder / filesystemPath(stem + ".tsv"), error)) &&
+           beginsWith(file,
+                      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n");
+}
+
 /// Why the folder may not be replaced by the reports, or nothing.
 std::optional<std::string> notReplaceable(const fs::path& folder, bool& exists) {
     std::error_code error;
@@ -43,18 +72,24 @@ std::optional<std::string> notReplaceable(const fs::path& folder, bool& exists) 
     if (!fs::is_directory(status)) {
         return std::string("is there and is no folder");
     }
+    // The first by name is told, so that the message is the same on every file system.
+    std::optional<std::string> foreign;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
         const std::string name = pathBytes(entry->path().filename());
         std::error_code kindError;
-        if (!entry->is_regular_file(kindError) || entry->is_symlink(kindError) ||
-            !isReportName(name)) {
-            return "holds " + quotedPath(name) +
-                   ", which is no report; give --out a new folder or one of reports only";
+        if ((!entry->is_regular_file(kindError) || entry->is_symlink(kindError) ||
+             !isReport(folder, name)) &&
+            (!foreign || name < *foreign)) {
+            foreign = name;
         }
     }
     if (error) {
         return "cannot be listed: " + error.message();
+    }
+    if (foreign) {
+        return "holds " + quotedPath(*foreign) +
+               ", which is no report; give --out a new folder or one of reports only";
     }
     return std::nullopt;
 }

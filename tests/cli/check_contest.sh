@@ -8,6 +8,7 @@
 #   full_disk   a rerun whose reports cannot all be written: the old reports stay as they were
 #   rerun       a rerun with fewer logs into the same folder: no report of the first run stays
 #   not_ours    --out names a folder that holds other files, or a file: nothing is deleted
+#   own_pages   --out names a folder of one's own pages and tables: nothing is deleted
 #   by_name     logs of two folders in either order: the reports go beside the first by name
 #   latin1      a log in ISO 8859-1: every report is UTF-8
 tool=$1
@@ -70,6 +71,12 @@ not_ours)
     echo keep >file.tsv || exit 99
     run --out file.tsv logs/ok1aaa_432.edi
     ls -A . out
+    ;;
+own_pages)
+    mkdir out && echo mine >out/index.html && echo mine >out/budget.tsv || exit 99
+    printf 'line\tdate\n' >out/notes.tsv && echo mine >out/notes.html || exit 99
+    run --out out logs/ok1aaa_432.edi
+    cat out/*
     ;;
 by_name)
     mkdir a b && cp logs/ok1bbb_432.edi a/ && cp logs/ok1aaa_432.edi b/ || exit 99
