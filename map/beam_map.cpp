@@ -42,7 +42,10 @@ constexpr double RING_WIDTH_PX = 0.7;
 constexpr double RING_DASH = 4;  // pixels: the range rings' dashed lines
 constexpr double RING_GAP = 2;
 constexpr double FINE_NAME_ROOM = 1.25;  // a finer level's cell is this much larger than its name
-constexpr double CELL_NAME_SIZE = 8;     // size units: the font of the squares' and finer names
+// A cell named by its own two characters only is this much larger than them each way: smaller
+// cells are many, and their names would tile the map rather than be read between its lines.
+constexpr double OWN_NAME_ROOM = 2;
+constexpr double CELL_NAME_SIZE = 8;  // size units: the font of the squares' and finer names
 constexpr double SIZE_UNITS_PER_RADIUS = 400;  // every size on the map is in these units
 constexpr double TARGET_POINT_RADIUS = 2.6;
 constexpr double HOME_MARK_RADIUS = 3.5;
@@ -484,12 +487,16 @@ void paintCompassRing(QPainter& painter, const MapGeometry& geometry) {
     }
 }
 
-/// A text's box of its measured size, centred on a point.
-PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double padding) {
-    const QFontMetricsF metrics(font);
+/// A text's box of its size in the font's metrics, centred on a point.
+PlacedText textAt(const QString& text, const QFont& font, const QFontMetricsF& metrics,
+                  QPointF centre, double padding) {
     const QSizeF size(metrics.horizontalAdvance(text) + 2 * padding,
                       metrics.height() + 2 * padding);
     return {text, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), font};
+}
+
+PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double padding) {
+    return textAt(text, font, QFontMetricsF(font), centre, padding);
 }
 
 /// The range rings' distances, just above each ring on the way north.
@@ -512,6 +519,7 @@ void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
     const AzimuthalEquidistant& projection = geometry.projection();
     const QFont squareFont = fontOfSize(CELL_NAME_SIZE * unit, gridLevels(geometry).drawn > 2);
+    const QFontMetricsF squareMetrics(squareFont);
     // A square whose centre is in range is named there; one only partly in view, in the middle of
     // the samples of the disc that fall in it.
     constexpr int COLUMNS = 180;  // squares two degrees wide
@@ -553,9 +561,9 @@ void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
         const int row = index % ROWS;
         const QString name = QString(QChar('A' + column / 10)) + QChar('A' + row / 10) +
                              QChar('0' + column % 10) + QChar('0' + row % 10);
-        scene.cells.push_back(
-            {textAt(name, squareFont, sighting.sum / sighting.count, TEXT_PADDING * unit),
-             -90.0 + row, -180.0 + 2 * column, 1, 2});
+        scene.cells.push_back({textAt(name, squareFont, squareMetrics,
+                                      sighting.sum / sighting.count, TEXT_PADDING * unit),
+                               -90.0 + row, -180.0 + 2 * column, 1, 2});
     }
 }
 
@@ -568,6 +576,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
     const GridLevels levels = gridLevels(geometry);
     const bool squares = levels.drawn >= 2;
     const QFont fieldFont = squares ? fontOfSize(11 * unit, true) : fontOfSize(9 * unit);
+    const QFontMetricsF fieldMetrics(fieldFont);
     for (int east = 0; east < 18; ++east) {
         for (int north = 0; north < 18; ++north) {
             const GridPosition centre{-85.0 + north * 10, -170.0 + east * 20};
@@ -575,9 +584,9 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
                 continue;
             }
             const QString name = QString(QChar('A' + east)) + QChar('A' + north);
-            scene.cells.push_back(
-                {textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit),
-                 centre.latitude - 5, centre.longitude - 10, 10, 20});
+            scene.cells.push_back({textAt(name, fieldFont, fieldMetrics, geometry.toPicture(centre),
+                                          TEXT_PADDING * unit),
+                                   centre.latitude - 5, centre.longitude - 10, 10, 20});
         }
     }
     if (levels.names[1] == CellNames::Whole) {
@@ -589,7 +598,11 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
     const ViewBounds view = viewBounds(geometry);
     for (int level = 2; level < levels.drawn; ++level) {
         // A level's names bold where a finer level's are drawn among them.
+        if (levels.names[level] == CellNames::None) {
+            continue;
+        }
         const QFont font = fontOfSize(CELL_NAME_SIZE * unit, level + 1 < levels.drawn);
+        const QFontMetricsF metrics(font);
         const GridStep& step = GRID_STEPS[level];
         const CellSpan span = cellSpan(view, step);
         const long columns = std::lround(FULL_TURN_DEG / step.width);
@@ -606,7 +619,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
                     name = name.right(2);
                 }
                 scene.cells.push_back(
-                    {textAt(name, font, geometry.toPicture(centre), TEXT_PADDING * unit),
+                    {textAt(name, font, metrics, geometry.toPicture(centre), TEXT_PADDING * unit),
                      centre.latitude - step.height / 2, centre.longitude - step.width / 2,
                      step.height, step.width});
             }
@@ -890,11 +903,15 @@ GridLevels gridLevels(const MapGeometry& geometry) {
                                                QStringLiteral("00")};
     const std::array<QString, GRID_LEVELS> whole{QString(), QString(), QStringLiteral("MM00MM"),
                                                  QStringLiteral("MM00MM00")};
-    // A finer level's names leave room between them, where there are so many.
+    // A finer level is drawn where its cells could carry their own characters, and named where
+    // they carry the whole locator, or their own characters with room between the names.
     for (int level = 2; level < GRID_LEVELS && holds(level, own[level], FINE_NAME_ROOM); ++level) {
         levels.drawn = level + 1;
-        levels.names[level] =
-            holds(level, whole[level], FINE_NAME_ROOM) ? CellNames::Whole : CellNames::Own;
+        if (holds(level, whole[level], FINE_NAME_ROOM)) {
+            levels.names[level] = CellNames::Whole;
+        } else if (holds(level, own[level], OWN_NAME_ROOM)) {
+            levels.names[level] = CellNames::Own;
+        }
     }
     return levels;
 }
