@@ -18,6 +18,7 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/calculation_run.h"
 #include "core/constants.h"
@@ -36,8 +37,9 @@ constexpr double SQUARE_RANGE_KM = 3000;  // the grid's squares are readable out
 constexpr double GRID_WEIGHT_STEP = 0.5;  // size units: each coarser level's line this heavier
 constexpr double GRID_DOT = 1;            // size units: the grid's dotted lines
 constexpr double GRID_GAP = 2;
-constexpr double RIM_MASK_PX = 5;  // past the rim, the projector's reach, and the widest line's
-constexpr double RIM_MASK = 3;     // half width, size units
+constexpr double RIM_MASK_PX = 5;   // past the rim, the projector's reach, and the widest line's
+constexpr double RIM_MASK = 3;      // half width, size units
+constexpr double FINE_CLIP_PX = 4;  // past the rim, as far as the projector draws, under the mask
 constexpr double RING_WIDTH_PX = 0.7;
 constexpr double RING_DASH = 4;  // pixels: the range rings' dashed lines
 constexpr double RING_GAP = 2;
@@ -284,37 +286,70 @@ CellSpan cellSpan(const ViewBounds& view, const GridStep& step) {
             std::min(rows - 1, static_cast<long>(std::floor((view.north + 90) / step.height)))};
 }
 
-/// The lines of a finer level where a view shows them, leaving out those of the coarser levels.
-void addFineLines(const LineProjector& projector, const ViewBounds& view, int level,
+/// A polyline on the picture, its parts within a circle appended to `path`: a finer level's lines
+/// are straight between their cells' corners to well under a pixel, and need none of the
+/// projector's following of great circles.
+void addClippedPolyline(const std::vector<QPointF>& points, QPointF centre, double radius,
+                        QPainterPath& path) {
+    bool drawing = false;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF from = points[i - 1] - centre;
+        const QPointF along = points[i] - points[i - 1];
+        // |from + t along| = radius: a t^2 + 2 b t + c = 0.
+        const double a = QPointF::dotProduct(along, along);
+        const double b = QPointF::dotProduct(from, along);
+        const double c = QPointF::dotProduct(from, from) - radius * radius;
+        const double discriminant = b * b - a * c;
+        if (a == 0 || discriminant <= 0) {
+            drawing = false;
+            continue;
+        }
+        const double root = std::sqrt(discriminant);
+        const double enter = std::max(0.0, (-b - root) / a);
+        const double leave = std::min(1.0, (-b + root) / a);
+        if (enter >= leave) {
+            drawing = false;
+            continue;
+        }
+        if (!drawing || enter > 0) {
+            path.moveTo(points[i - 1] + enter * along);
+        }
+        path.lineTo(points[i - 1] + leave * along);
+        drawing = leave == 1.0;
+    }
+}
+
+/// The lines of a finer level where a view shows them, leaving out those of the coarser levels,
+/// each through its cells' corners.
+void addFineLines(const MapGeometry& geometry, const ViewBounds& view, int level,
                   QPainterPath& lines) {
     const GridStep& step = GRID_STEPS[level];
     const CellSpan span = cellSpan(view, step);
-    const double south = -90 + span.firstRow * step.height;
-    const double north = -90 + (span.lastRow + 1) * step.height;
-    // Meridians are great circles, which the projector follows between points a degree apart;
-    // parallels are not, and take a point at every cell.
-    const int meridianPoints = std::max(2, static_cast<int>(std::ceil(north - south)) + 1);
+    const QPointF centre = geometry.centre();
+    const double radius = geometry.radius() + FINE_CLIP_PX;
+    std::vector<QPointF> points;
     for (long column = span.firstColumn + 1; column <= span.lastColumn; ++column) {
         if (column % step.across == 0) {
             continue;
         }
         const double longitude = -180 + column * step.width;
-        GeoLine meridian;
-        for (int i = 0; i < meridianPoints; ++i) {
-            meridian.push_back({south + (north - south) * i / (meridianPoints - 1), longitude});
+        points.clear();
+        for (long row = span.firstRow; row <= span.lastRow + 1; ++row) {
+            points.push_back(geometry.toPicture(GridPosition{-90 + row * step.height, longitude}));
         }
-        projector.project(meridian, lines, false);
+        addClippedPolyline(points, centre, radius, lines);
     }
     for (long row = span.firstRow + 1; row <= span.lastRow; ++row) {
         if (row % step.across == 0) {
             continue;
         }
         const double latitude = -90 + row * step.height;
-        GeoLine parallel;
+        points.clear();
         for (long column = span.firstColumn; column <= span.lastColumn + 1; ++column) {
-            parallel.push_back({latitude, -180 + column * step.width});
+            points.push_back(
+                geometry.toPicture(GridPosition{latitude, -180 + column * step.width}));
         }
-        projector.project(parallel, lines, false);
+        addClippedPolyline(points, centre, radius, lines);
     }
 }
 
@@ -375,7 +410,7 @@ void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProject
     for (int level = levels.drawn - 1; level >= 0; --level) {
         QPainterPath lines;
         if (level >= 2) {
-            addFineLines(projector, view, level, lines);
+            addFineLines(geometry, view, level, lines);
         } else {
             addCoarseLines(projector, level, lines);
         }
