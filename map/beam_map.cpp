@@ -18,6 +18,7 @@
 #include <set>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "core/calculation_run.h"
 #include "core/constants.h"
@@ -36,13 +37,17 @@ constexpr double SQUARE_RANGE_KM = 3000;  // the grid's squares are readable out
 constexpr double GRID_WEIGHT_STEP = 0.5;  // size units: each coarser level's line this heavier
 constexpr double GRID_DOT = 1;            // size units: the grid's dotted lines
 constexpr double GRID_GAP = 2;
-constexpr double RIM_MASK_PX = 5;  // past the rim, the projector's reach, and the widest line's
-constexpr double RIM_MASK = 3;     // half width, size units
+constexpr double RIM_MASK_PX = 5;   // past the rim, the projector's reach, and the widest line's
+constexpr double RIM_MASK = 3;      // half width, size units
+constexpr double FINE_CLIP_PX = 4;  // past the rim, as far as the projector draws, under the mask
 constexpr double RING_WIDTH_PX = 0.7;
 constexpr double RING_DASH = 4;  // pixels: the range rings' dashed lines
 constexpr double RING_GAP = 2;
 constexpr double FINE_NAME_ROOM = 1.25;  // a finer level's cell is this much larger than its name
-constexpr double CELL_NAME_SIZE = 8;     // size units: the font of the squares' and finer names
+// A cell named by its own two characters only is this much larger than them each way: smaller
+// cells are many, and their names would tile the map rather than be read between its lines.
+constexpr double OWN_NAME_ROOM = 2;
+constexpr double CELL_NAME_SIZE = 8;  // size units: the font of the squares' and finer names
 constexpr double SIZE_UNITS_PER_RADIUS = 400;  // every size on the map is in these units
 constexpr double TARGET_POINT_RADIUS = 2.6;
 constexpr double HOME_MARK_RADIUS = 3.5;
@@ -281,37 +286,70 @@ CellSpan cellSpan(const ViewBounds& view, const GridStep& step) {
             std::min(rows - 1, static_cast<long>(std::floor((view.north + 90) / step.height)))};
 }
 
-/// The lines of a finer level where a view shows them, leaving out those of the coarser levels.
-void addFineLines(const LineProjector& projector, const ViewBounds& view, int level,
+/// A polyline on the picture, its parts within a circle appended to `path`: a finer level's lines
+/// are straight between their cells' corners to well under a pixel, and need none of the
+/// projector's following of great circles.
+void addClippedPolyline(const std::vector<QPointF>& points, QPointF centre, double radius,
+                        QPainterPath& path) {
+    bool drawing = false;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const QPointF from = points[i - 1] - centre;
+        const QPointF along = points[i] - points[i - 1];
+        // |from + t along| = radius: a t^2 + 2 b t + c = 0.
+        const double a = QPointF::dotProduct(along, along);
+        const double b = QPointF::dotProduct(from, along);
+        const double c = QPointF::dotProduct(from, from) - radius * radius;
+        const double discriminant = b * b - a * c;
+        if (a == 0 || discriminant <= 0) {
+            drawing = false;
+            continue;
+        }
+        const double root = std::sqrt(discriminant);
+        const double enter = std::max(0.0, (-b - root) / a);
+        const double leave = std::min(1.0, (-b + root) / a);
+        if (enter >= leave) {
+            drawing = false;
+            continue;
+        }
+        if (!drawing || enter > 0) {
+            path.moveTo(points[i - 1] + enter * along);
+        }
+        path.lineTo(points[i - 1] + leave * along);
+        drawing = leave == 1.0;
+    }
+}
+
+/// The lines of a finer level where a view shows them, leaving out those of the coarser levels,
+/// each through its cells' corners.
+void addFineLines(const MapGeometry& geometry, const ViewBounds& view, int level,
                   QPainterPath& lines) {
     const GridStep& step = GRID_STEPS[level];
     const CellSpan span = cellSpan(view, step);
-    const double south = -90 + span.firstRow * step.height;
-    const double north = -90 + (span.lastRow + 1) * step.height;
-    // Meridians are great circles, which the projector follows between points a degree apart;
-    // parallels are not, and take a point at every cell.
-    const int meridianPoints = std::max(2, static_cast<int>(std::ceil(north - south)) + 1);
+    const QPointF centre = geometry.centre();
+    const double radius = geometry.radius() + FINE_CLIP_PX;
+    std::vector<QPointF> points;
     for (long column = span.firstColumn + 1; column <= span.lastColumn; ++column) {
         if (column % step.across == 0) {
             continue;
         }
         const double longitude = -180 + column * step.width;
-        GeoLine meridian;
-        for (int i = 0; i < meridianPoints; ++i) {
-            meridian.push_back({south + (north - south) * i / (meridianPoints - 1), longitude});
+        points.clear();
+        for (long row = span.firstRow; row <= span.lastRow + 1; ++row) {
+            points.push_back(geometry.toPicture(GridPosition{-90 + row * step.height, longitude}));
         }
-        projector.project(meridian, lines, false);
+        addClippedPolyline(points, centre, radius, lines);
     }
     for (long row = span.firstRow + 1; row <= span.lastRow; ++row) {
         if (row % step.across == 0) {
             continue;
         }
         const double latitude = -90 + row * step.height;
-        GeoLine parallel;
+        points.clear();
         for (long column = span.firstColumn; column <= span.lastColumn + 1; ++column) {
-            parallel.push_back({latitude, -180 + column * step.width});
+            points.push_back(
+                geometry.toPicture(GridPosition{latitude, -180 + column * step.width}));
         }
-        projector.project(parallel, lines, false);
+        addClippedPolyline(points, centre, radius, lines);
     }
 }
 
@@ -372,7 +410,7 @@ void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProject
     for (int level = levels.drawn - 1; level >= 0; --level) {
         QPainterPath lines;
         if (level >= 2) {
-            addFineLines(projector, view, level, lines);
+            addFineLines(geometry, view, level, lines);
         } else {
             addCoarseLines(projector, level, lines);
         }
@@ -484,12 +522,16 @@ void paintCompassRing(QPainter& painter, const MapGeometry& geometry) {
     }
 }
 
-/// A text's box of its measured size, centred on a point.
-PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double padding) {
-    const QFontMetricsF metrics(font);
+/// A text's box of its size in the font's metrics, centred on a point.
+PlacedText textAt(const QString& text, const QFont& font, const QFontMetricsF& metrics,
+                  QPointF centre, double padding) {
     const QSizeF size(metrics.horizontalAdvance(text) + 2 * padding,
                       metrics.height() + 2 * padding);
     return {text, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), font};
+}
+
+PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double padding) {
+    return textAt(text, font, QFontMetricsF(font), centre, padding);
 }
 
 /// The range rings' distances, just above each ring on the way north.
@@ -512,6 +554,7 @@ void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
     const AzimuthalEquidistant& projection = geometry.projection();
     const QFont squareFont = fontOfSize(CELL_NAME_SIZE * unit, gridLevels(geometry).drawn > 2);
+    const QFontMetricsF squareMetrics(squareFont);
     // A square whose centre is in range is named there; one only partly in view, in the middle of
     // the samples of the disc that fall in it.
     constexpr int COLUMNS = 180;  // squares two degrees wide
@@ -553,9 +596,9 @@ void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
         const int row = index % ROWS;
         const QString name = QString(QChar('A' + column / 10)) + QChar('A' + row / 10) +
                              QChar('0' + column % 10) + QChar('0' + row % 10);
-        scene.cells.push_back(
-            {textAt(name, squareFont, sighting.sum / sighting.count, TEXT_PADDING * unit),
-             -90.0 + row, -180.0 + 2 * column, 1, 2});
+        scene.cells.push_back({textAt(name, squareFont, squareMetrics,
+                                      sighting.sum / sighting.count, TEXT_PADDING * unit),
+                               -90.0 + row, -180.0 + 2 * column, 1, 2});
     }
 }
 
@@ -568,6 +611,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
     const GridLevels levels = gridLevels(geometry);
     const bool squares = levels.drawn >= 2;
     const QFont fieldFont = squares ? fontOfSize(11 * unit, true) : fontOfSize(9 * unit);
+    const QFontMetricsF fieldMetrics(fieldFont);
     for (int east = 0; east < 18; ++east) {
         for (int north = 0; north < 18; ++north) {
             const GridPosition centre{-85.0 + north * 10, -170.0 + east * 20};
@@ -575,9 +619,9 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
                 continue;
             }
             const QString name = QString(QChar('A' + east)) + QChar('A' + north);
-            scene.cells.push_back(
-                {textAt(name, fieldFont, geometry.toPicture(centre), TEXT_PADDING * unit),
-                 centre.latitude - 5, centre.longitude - 10, 10, 20});
+            scene.cells.push_back({textAt(name, fieldFont, fieldMetrics, geometry.toPicture(centre),
+                                          TEXT_PADDING * unit),
+                                   centre.latitude - 5, centre.longitude - 10, 10, 20});
         }
     }
     if (levels.names[1] == CellNames::Whole) {
@@ -589,7 +633,11 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
     const ViewBounds view = viewBounds(geometry);
     for (int level = 2; level < levels.drawn; ++level) {
         // A level's names bold where a finer level's are drawn among them.
+        if (levels.names[level] == CellNames::None) {
+            continue;
+        }
         const QFont font = fontOfSize(CELL_NAME_SIZE * unit, level + 1 < levels.drawn);
+        const QFontMetricsF metrics(font);
         const GridStep& step = GRID_STEPS[level];
         const CellSpan span = cellSpan(view, step);
         const long columns = std::lround(FULL_TURN_DEG / step.width);
@@ -606,7 +654,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
                     name = name.right(2);
                 }
                 scene.cells.push_back(
-                    {textAt(name, font, geometry.toPicture(centre), TEXT_PADDING * unit),
+                    {textAt(name, font, metrics, geometry.toPicture(centre), TEXT_PADDING * unit),
                      centre.latitude - step.height / 2, centre.longitude - step.width / 2,
                      step.height, step.width});
             }
@@ -890,11 +938,15 @@ GridLevels gridLevels(const MapGeometry& geometry) {
                                                QStringLiteral("00")};
     const std::array<QString, GRID_LEVELS> whole{QString(), QString(), QStringLiteral("MM00MM"),
                                                  QStringLiteral("MM00MM00")};
-    // A finer level's names leave room between them, where there are so many.
+    // A finer level is drawn where its cells could carry their own characters, and named where
+    // they carry the whole locator, or their own characters with room between the names.
     for (int level = 2; level < GRID_LEVELS && holds(level, own[level], FINE_NAME_ROOM); ++level) {
         levels.drawn = level + 1;
-        levels.names[level] =
-            holds(level, whole[level], FINE_NAME_ROOM) ? CellNames::Whole : CellNames::Own;
+        if (holds(level, whole[level], FINE_NAME_ROOM)) {
+            levels.names[level] = CellNames::Whole;
+        } else if (holds(level, own[level], OWN_NAME_ROOM)) {
+            levels.names[level] = CellNames::Own;
+        }
     }
     return levels;
 }

@@ -63,8 +63,9 @@ inline constexpr OptionHelp MAP_OPTIONS[] = {
      "characters in the part of it in view, where they fit inside it. A finer level is drawn "
      "once its cell at the station's latitude holds its own two characters with a quarter to "
      "spare (subsquares from about 100 km at any size, 8-character squares from about 10 km), "
-     "each cell named at its centre by those two characters (FV) or, with room, its whole "
-     "locator; each coarser level's dotted line is heavier."},
+     "each cell named at its centre by its whole locator where that fits with a quarter to "
+     "spare, or by its own two characters (FV) where the cell is twice their size each way, so "
+     "that the names stand apart; each coarser level's dotted line is heavier."},
     {"--long-path", "", "also each long path, dashed",
      "It leaves opposite the bearing, reaches the antipode on the rim and comes back from the rim "
      "at the bearing itself."},

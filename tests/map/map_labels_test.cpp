@@ -349,11 +349,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         GridCase{"World", U"JN61FV", std::nullopt, {"JN", "IO", "FN", "PM"}},
         GridCase{"Range800", U"JN61FV", 800.0, {"JN", "JN61", "JN45", "JN58", "JM77"}},
-        GridCase{"Range100", U"JN61FV", 100.0, {"JN61", "JN62", "JN52", "GV", "EV", "FW", "FU"}},
+        GridCase{"Range100", U"JN61FV", 100.0, {"JN61", "JN62", "JN52", "JN51"}},
         GridCase{"Range20", U"JN61FV", 20.0, {"JN61GV", "JN61EV", "JN61FW", "JN61FU"}},
-        GridCase{"Range10", U"JN61FV", 10.0, {"JN61", "44", "45", "54", "55"}},
+        GridCase{"Range10", U"JN61FV", 10.0, {"JN61", "JN61GV", "JN61FW"}},
         GridCase{"Range3", U"JN61FV", 3.0, {"JN61FV45", "JN61FV54", "JN61FV65"}},
-        GridCase{"Range5", U"JN61FV", 5.0, {"JN61"}},
+        GridCase{"Range5", U"JN61FV", 5.0, {"JN61", "44", "45", "54", "55"}},
         GridCase{"Range5OnASquareCorner", U"JN62AA", 5.0, {"JN62", "JN52", "JN51", "JN61"}},
         GridCase{"Range20AcrossTheAntimeridian", U"RL90XM", 20.0, {"RL90XM", "AL00AM"}},
         GridCase{"Range100South", U"GF05", 100.0, {"GF05", "GF15", "GF04"}}),
@@ -374,11 +374,14 @@ class GridLevelsShown : public ::testing::TestWithParam<LevelCase> {};
 // subsquare is 6.90 km wide and 4.63 km high, an 8-character square a tenth of that; at 1000
 // pixels the disc's radius is 410 pixels and a name's box, in DejaVu Sans of 8 pixels, about 11.4
 // pixels high, 16 wide for two letters, 12 for two digits, 40 for six characters and 50 for eight;
-// a finer level wants its cell a quarter larger than its name. At 100 km a subsquare is 28 by 19
-// pixels: drawn, named "FV"; at 20 km 141 by 95: "JN61FV", but an 8-character square 14 by 9.5 is
-// not drawn; at 10 km 28 by 19: "55"; at 3 km 94 by 63: "JN61FV55". The texts grow with the
-// picture, so its size changes nothing. At KP20 (60.5° N) a subsquare at 100 km is 18.7 pixels
-// wide: too narrow for "MM" and its room; at GF05 (34.5° S) 31 by 19: drawn.
+// a finer level is drawn where its cell is a quarter larger than its own two characters, named
+// whole where a quarter larger than the whole locator, and by its own two characters where twice
+// their size each way (32 by 23 for letters, 24 by 23 for digits). At 100 km a subsquare is 28 by
+// 19 pixels: drawn, too small to be named; at 20 km 141 by 95: "JN61FV", but an 8-character square
+// 14 by 9.5 is not drawn; at 10 km 28 by 19: drawn, not named; at 5 km 57 by 38: "55"; at 3 km 94
+// by 63: "JN61FV55". The texts grow with the picture, so its size changes nothing. At KP20
+// (60.5° N) a subsquare at 100 km is 18.7 pixels wide: too narrow for "MM" and its room; at GF05
+// (34.5° S) 31 by 19: drawn, not named.
 TEST_P(GridLevelsShown, EachFinerLevelWhereItsCellsHoldTheirNames) {
     MapRequest request = requestFrom(GetParam().home, GetParam().rangeKm, true, {});
     request.size = GetParam().size;
@@ -398,14 +401,15 @@ INSTANTIATE_TEST_SUITE_P(
         LevelCase{"Range5000", U"JN61FV", 5000.0, 1000, 1, {WHOLE, NONE, NONE, NONE}},
         LevelCase{"Range3000", U"JN61FV", 3000.0, 1000, 2, {WHOLE, NONE, NONE, NONE}},
         LevelCase{"Range800", U"JN61FV", 800.0, 1000, 2, {WHOLE, WHOLE, NONE, NONE}},
-        LevelCase{"Range100", U"JN61FV", 100.0, 1000, 3, {WHOLE, WHOLE, OWN, NONE}},
-        LevelCase{"Range100Small", U"JN61FV", 100.0, 500, 3, {WHOLE, WHOLE, OWN, NONE}},
-        LevelCase{"Range100Large", U"JN61FV", 100.0, 2000, 3, {WHOLE, WHOLE, OWN, NONE}},
+        LevelCase{"Range100", U"JN61FV", 100.0, 1000, 3, {WHOLE, WHOLE, NONE, NONE}},
+        LevelCase{"Range100Small", U"JN61FV", 100.0, 500, 3, {WHOLE, WHOLE, NONE, NONE}},
+        LevelCase{"Range100Large", U"JN61FV", 100.0, 2000, 3, {WHOLE, WHOLE, NONE, NONE}},
         LevelCase{"Range20", U"JN61FV", 20.0, 1000, 3, {WHOLE, WHOLE, WHOLE, NONE}},
-        LevelCase{"Range10", U"JN61FV", 10.0, 1000, 4, {WHOLE, WHOLE, WHOLE, OWN}},
+        LevelCase{"Range10", U"JN61FV", 10.0, 1000, 4, {WHOLE, WHOLE, WHOLE, NONE}},
+        LevelCase{"Range5", U"JN61FV", 5.0, 1000, 4, {WHOLE, WHOLE, WHOLE, OWN}},
         LevelCase{"Range3", U"JN61FV", 3.0, 1000, 4, {WHOLE, WHOLE, WHOLE, WHOLE}},
         LevelCase{"Range100North", U"KP20", 100.0, 1000, 2, {WHOLE, WHOLE, NONE, NONE}},
-        LevelCase{"Range100South", U"GF05", 100.0, 1000, 3, {WHOLE, WHOLE, OWN, NONE}}),
+        LevelCase{"Range100South", U"GF05", 100.0, 1000, 3, {WHOLE, WHOLE, NONE, NONE}}),
     [](const ::testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 TEST(ShownLabel, ControlCharactersShowAsTheirPictures) {
