@@ -20,8 +20,9 @@ struct ReportToWrite {
 
 /// Writes every report into a new folder beside `folder` and puts that in the folder's place.
 /// The folder must not be there yet, or be a folder (not a link) holding only reports a check
-/// wrote, so that a folder of anything else, pages and tables of one's own too, is never deleted. Returns what went wrong,
-/// in words that name the folder, or nothing; `written` counts the reports in place.
+/// wrote, so that a folder of anything else, pages and tables of one's own too, is never deleted.
+/// Returns what went wrong, in words that name the folder, or nothing; `written` counts the reports
+/// in place.
 std::optional<std::string> replaceReportFolder(const std::string& folder,
                                                const std::vector<ReportToWrite>& reports,
                                                std::size_t& written);
