@@ -103,8 +103,7 @@ std::optional<std::string> writeInto(const std::string& path, std::string_view b
     return std::nullopt;
 }
 
-std::optional<std::string> replaceWhole(const Destination& destination, std::string_view bytes,
-                                        Sync sync) {
+std::optional<std::string> replaceWhole(const Destination& destination, std::string_view bytes) {
     const std::size_t slash = destination.path.rfind('/');
     const std::string folder =
         slash == std::string::npos ? std::string() : destination.path.substr(0, slash + 1);
@@ -123,7 +122,7 @@ std::optional<std::string> replaceWhole(const Destination& destination, std::str
         mode = NEW_FILE_MODE & ~mask;
     }
     int error = 0;
-    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || (sync == Sync::Each && fsync(fd) != 0)) {
+    if (fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || fsync(fd) != 0) {
         error = errno;
     }
     if (close(fd) != 0 && error == 0) {
@@ -141,17 +140,34 @@ std::optional<std::string> replaceWhole(const Destination& destination, std::str
 
 }  // namespace
 
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes,
-                                          Sync sync) {
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
     std::string problem;
     const auto destination = followLinks(path, problem);
     if (!destination) {
         return problem;
     }
     if (!destination->exists || S_ISREG(destination->status.st_mode)) {
-        return replaceWhole(*destination, bytes, sync);
+        return replaceWhole(*destination, bytes);
     }
     return writeInto(destination->path, bytes);
+}
+
+std::optional<std::string> writeNewFile(const std::string& path, std::string_view bytes) {
+    // The mode is left to the umask, as for any file a program creates.
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, NEW_FILE_MODE);
+    if (fd < 0) {
+        return reasonOf(errno);
+    }
+    int error = writeAll(fd, bytes) ? 0 : errno;
+    if (close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        unlink(path.c_str());
+        return reasonOf(error);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> syncFileSystem(const std::string& folder) {

@@ -273,9 +273,9 @@ int writeErrorNumber() {
                : errno;
 }
 
-// Windows lets no ordinary user flush a whole volume, so each file is flushed as it is written,
-// Sync::Later as Sync::Each, and syncFileSystem has nothing left to do.
-std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes, Sync) {
+// Windows lets no ordinary user flush a whole volume, so each file is flushed as it is written
+// and syncFileSystem has nothing left to do.
+std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes) {
     const std::wstring name = wide(path);
     const HANDLE probe = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -301,6 +301,27 @@ std::optional<std::string> writeWholeFile(const std::string& path, std::string_v
         return std::string(std::strerror(EISDIR));
     }
     return replaceWhole(destination, bytes);
+}
+
+std::optional<std::string> writeNewFile(const std::string& path, std::string_view bytes) {
+    const std::wstring name = wide(path);
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return reasonOf(GetLastError());
+    }
+    DWORD error = 0;
+    if (!writeAll(file, bytes) || !FlushFileBuffers(file)) {
+        error = GetLastError();
+    }
+    if (!CloseHandle(file) && error == 0) {
+        error = GetLastError();
+    }
+    if (error != 0) {
+        DeleteFileW(name.c_str());
+        return reasonOf(error);
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> syncFileSystem(const std::string&) {

@@ -15,6 +15,48 @@ bool isContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
+/// Reads the character whose UTF-8 sequence begins at `bytes[i]`: its length in bytes, or 0 when
+/// the sequence is not well-formed.
+std::size_t sequenceAt(std::string_view bytes, std::size_t i, char32_t& codePoint) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    }
+    std::size_t length = 0;
+    char32_t smallest = 0;  // anything below it is an overlong form
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        codePoint = lead & 0x1F;
+        smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        codePoint = lead & 0x0F;
+        smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        codePoint = lead & 0x07;
+        smallest = 0x10000;
+    } else {
+        return 0;
+    }
+    if (bytes.size() - i < length) {
+        return 0;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(bytes[i + k]);
+        if (!isContinuation(next)) {
+            return 0;
+        }
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < smallest || codePoint > LAST_CODE_POINT ||
+        (codePoint >= FIRST_SURROGATE && codePoint <= LAST_SURROGATE)) {
+        return 0;
+    }
+    return length;
+}
+
 }  // namespace
 
 std::optional<Text> decodeUtf8(std::string_view bytes) {
@@ -31,52 +73,34 @@ bool decodeUtf8(std::string_view bytes, Text& text) {
     char32_t* const decoded = text.data();
     std::size_t count = 0;
     std::size_t i = 0;
-    bool good = true;
     while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            decoded[count++] = lead;
-            ++i;
-            continue;
+        const std::size_t length = sequenceAt(bytes, i, decoded[count]);
+        if (length == 0) {
+            text.resize(count);
+            return false;
         }
-        std::size_t length = 0;
-        char32_t codePoint = 0;
-        char32_t smallest = 0;  // anything below it is an overlong form
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = lead & 0x1F;
-            smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = lead & 0x0F;
-            smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = lead & 0x07;
-            smallest = 0x10000;
-        } else {
-            good = false;
-            break;
-        }
-        if (bytes.size() - i < length) {
-            good = false;
-            break;
-        }
-        for (std::size_t k = 1; k < length && good; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            good = isContinuation(next);
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        if (!good || codePoint < smallest || codePoint > LAST_CODE_POINT ||
-            (codePoint >= FIRST_SURROGATE && codePoint <= LAST_SURROGATE)) {
-            good = false;
-            break;
-        }
-        decoded[count++] = codePoint;
+        ++count;
         i += length;
     }
     text.resize(count);
-    return good;
+    return true;
+}
+
+bool isUtf8(std::string_view bytes) {
+    std::size_t i = 0;
+    char32_t codePoint = 0;
+    while (i < bytes.size()) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = sequenceAt(bytes, i, codePoint);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
 }
 
 void appendUtf8(std::string& out, std::u32string_view text) {

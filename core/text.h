@@ -19,6 +19,9 @@ std::optional<Text> decodeUtf8(std::string_view bytes);
 /// the bytes are not well-formed UTF-8.
 bool decodeUtf8(std::string_view bytes, Text& into);
 
+/// Whether the bytes are well-formed UTF-8, by the same measure as decodeUtf8, without decoding.
+bool isUtf8(std::string_view bytes);
+
 /// Encodes a text as UTF-8; a code point that cannot be encoded becomes U+FFFD.
 std::string encodeUtf8(std::u32string_view text);
 

@@ -96,13 +96,15 @@ std::vector<RankedStation> ranked(const BandCheck& band) {
 
 /// Appends the text with the characters that mean something in HTML escaped.
 void appendHtml(std::string& out, std::string_view text) {
-    // Most texts hold none of them: one append then, not one per byte.
-    if (text.find_first_of("&<>\"'") == std::string_view::npos) {
-        out += text;
-        return;
-    }
-    for (const char c : text) {
-        switch (c) {
+    // Most texts hold none of them: the runs between are appended whole, not byte by byte.
+    const auto special = [](char c) {
+        return c == '&' || c == '<' || c == '>' || c == '"' || c == '\'';
+    };
+    auto from = text.begin();
+    for (auto at = std::find_if(from, text.end(), special); at != text.end();
+         at = std::find_if(from, text.end(), special)) {
+        out.append(from, at);
+        switch (*at) {
             case '&':
                 out += "&amp;";
                 break;
@@ -115,13 +117,12 @@ void appendHtml(std::string& out, std::string_view text) {
             case '"':
                 out += "&quot;";
                 break;
-            case '\'':
-                out += "&#39;";
-                break;
             default:
-                out += c;
+                out += "&#39;";
         }
+        from = at + 1;
     }
+    out.append(from, text.end());
 }
 
 /// A band's part of a file name: its key without blanks ("144MHz", "1,3GHz").

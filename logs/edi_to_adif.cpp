@@ -34,7 +34,7 @@ int twoDigits(std::string_view text) {
 }  // namespace
 
 std::string utf8FromEdi(std::string_view text) {
-    if (decodeUtf8(text)) {
+    if (isUtf8(text)) {
         return std::string(text);
     }
     constexpr unsigned char FIRST_NON_ASCII = 0x80;

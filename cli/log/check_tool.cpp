@@ -15,6 +15,7 @@
 #include "cli/log/report_folder.h"
 #include "cli/output.h"
 #include "cli/output_file.h"
+#include "cli/parallel.h"
 #include "cli/platform.h"
 #include "core/constants.h"
 #include "logs/contest_check.h"
@@ -32,6 +33,70 @@ constexpr int EXIT_PROBLEM = 1;  // a log left out or with unreadable lines, or 
 constexpr int EXIT_USAGE = 2;    // the command line itself was wrong
 // Room for what loggers and mail put before the first section: headers, a logger's own block.
 constexpr std::size_t EDI_SIGNATURE_BYTES = 1 << 16;
+
+/// One log file read: the log, or why it is left out and the message that says so.
+struct ReadLog {
+    std::variant<check::ContestLog, check::RefusedLog> log;
+    std::string leftOut;
+};
+
+ReadLog readLogFile(const std::string& file) {
+    const auto bytes = readWholeFile(file);
+    if (bytes.index() == 1) {
+        const std::string& reason = std::get<1>(bytes);
+        return {check::RefusedLog{file, "", "cannot be read: " + reason},
+                "cannot read " + quotedPath(file) + ": " + reason + "; left out"};
+    }
+    const std::string& text = std::get<0>(bytes);
+    if (!edi::isEdiLog(std::string_view(text).substr(0, EDI_SIGNATURE_BYTES))) {
+        const std::string reason = "not an EDI log (no [REG1TEST;1] line)";
+        return {check::RefusedLog{file, "", reason},
+                quotedPath(file) + ": " + reason + "; left out"};
+    }
+    // Every report is UTF-8, whichever of the two a logger wrote.
+    ReadLog read{check::readContestLog(file, convert::utf8FromEdi(text)), ""};
+    if (const auto* refused = std::get_if<check::RefusedLog>(&read.log)) {
+        read.leftOut = quotedPath(file) + ": " + refused->reason + "; left out";
+    }
+    return read;
+}
+
+/// For each file, nothing when it is to be read, else the message that says why not. A log named
+/// twice, in a folder named too, or through a link, is one log: read twice, it would stand in for
+/// itself as the station's later log and count twice for the contest's name. Of its names the
+/// first by name is kept, so that the reports are the same in any order.
+std::vector<std::optional<std::string>> filesReadOnce(const std::vector<std::string>& files) {
+    std::vector<std::optional<std::filesystem::path>> wheres;
+    std::map<std::filesystem::path, std::string> keptName;
+    for (const std::string& file : files) {
+        std::error_code whereError;
+        auto where = std::filesystem::weakly_canonical(filesystemPath(file), whereError);
+        if (whereError) {
+            wheres.emplace_back();
+            continue;
+        }
+        const auto [kept, isNew] = keptName.emplace(where, file);
+        if (!isNew && file < kept->second) {
+            kept->second = file;
+        }
+        wheres.emplace_back(std::move(where));
+    }
+    std::vector<std::optional<std::string>> notRead(files.size());
+    std::set<std::filesystem::path> readOnce;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!wheres[i]) {
+            continue;
+        }
+        const std::string& kept = keptName[*wheres[i]];
+        if (kept != files[i] || !readOnce.insert(*wheres[i]).second) {
+            notRead[i] = quotedPath(files[i]) +
+                         (kept == files[i] ? " is named more than once"
+                                           : " is the same file as " + quotedPath(kept)) +
+                         "; read once";
+        }
+    }
+    return notRead;
+}
 
 /// Writes every report into the folder, replacing what a former check wrote there.
 bool writeReports(const std::string& folder, const check::ContestCheck& checked,
@@ -96,64 +161,27 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
     std::vector<std::string> contestNames;
     std::vector<std::string> readFiles;
     RepeatedProblems lineProblems(messages, "lines");
-    const auto refuse = [&](const std::string& file, std::string reason) {
-        messages.say(quotedPath(file) + ": " + reason + "; left out");
-        context.refused.push_back({file, "", std::move(reason)});
-        status = EXIT_PROBLEM;
-    };
-    // A log named twice, in a folder named too, or through a link, is one log: read twice, it
-    // would stand in for itself as the station's later log and count twice for the contest's name.
-    // Of its names the first by name is kept, so that the reports are the same in any order.
-    std::vector<std::optional<std::filesystem::path>> wheres;
-    std::map<std::filesystem::path, std::string> keptName;
-    for (const std::string& file : found.files) {
-        std::error_code whereError;
-        auto where = std::filesystem::weakly_canonical(filesystemPath(file), whereError);
-        if (whereError) {
-            wheres.emplace_back();
-            continue;
+    const std::vector<std::optional<std::string>> notRead = filesReadOnce(found.files);
+    std::vector<ReadLog> read(found.files.size());
+    forEachIndexInParallel(found.files.size(), [&](std::size_t i) {
+        if (!notRead[i]) {
+            read[i] = readLogFile(found.files[i]);
         }
-        const auto [kept, isNew] = keptName.emplace(where, file);
-        if (!isNew && file < kept->second) {
-            kept->second = file;
-        }
-        wheres.emplace_back(std::move(where));
-    }
-    std::set<std::filesystem::path> readOnce;
+    });
+    // Told in the order of the files, as if read one after the other.
     for (std::size_t i = 0; i < found.files.size(); ++i) {
         const std::string& file = found.files[i];
-        if (wheres[i]) {
-            const std::string& kept = keptName[*wheres[i]];
-            if (kept != file || !readOnce.insert(*wheres[i]).second) {
-                messages.say(quotedPath(file) +
-                             (kept == file ? " is named more than once"
-                                           : " is the same file as " + quotedPath(kept)) +
-                             "; read once");
-                continue;
-            }
-        }
-        auto bytes = readWholeFile(file);
-        if (bytes.index() == 1) {
-            messages.say("cannot read " + quotedPath(file) + ": " + std::get<1>(bytes) +
-                         "; left out");
-            context.refused.push_back({file, "", "cannot be read: " + std::get<1>(bytes)});
-            status = EXIT_PROBLEM;
+        if (notRead[i]) {
+            messages.say(*notRead[i]);
             continue;
         }
-        const std::string& text = std::get<0>(bytes);
-        if (!edi::isEdiLog(std::string_view(text).substr(0, EDI_SIGNATURE_BYTES))) {
-            refuse(file, "not an EDI log (no [REG1TEST;1] line)");
-            continue;
-        }
-        // Every report is UTF-8, whichever of the two a logger wrote.
-        auto log = check::readContestLog(file, convert::utf8FromEdi(text));
-        if (auto* refused = std::get_if<check::RefusedLog>(&log)) {
-            messages.say(quotedPath(file) + ": " + refused->reason + "; left out");
+        if (auto* refused = std::get_if<check::RefusedLog>(&read[i].log)) {
+            messages.say(read[i].leftOut);
             context.refused.push_back(std::move(*refused));
             status = EXIT_PROBLEM;
             continue;
         }
-        check::ContestLog& contestLog = std::get<check::ContestLog>(log);
+        check::ContestLog& contestLog = std::get<check::ContestLog>(read[i].log);
         for (const check::LineProblem& problem : contestLog.problems) {
             lineProblems.say(quotedPath(file) + " line " + std::to_string(problem.line),
                              escapedForTerminal(problem.problem));

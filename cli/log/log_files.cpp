@@ -71,10 +71,26 @@ std::variant<std::string, std::string> readWholeFile(const std::string& path) {
     if (!in) {
         return std::variant<std::string, std::string>(std::in_place_index<1>, std::strerror(errno));
     }
+    // Read straight into the text, with room for the whole file and one byte more where its size
+    // is known, so that a single read finds its end; in blocks where it is not (a pipe).
+    std::size_t room = READ_BLOCK_BYTES;
+    if (std::fseek(in, 0, SEEK_END) == 0) {
+        const long size = std::ftell(in);
+        if (size >= 0) {
+            room = static_cast<std::size_t>(size) + 1;
+        }
+        std::rewind(in);
+    }
     std::string text;
-    std::vector<char> block(READ_BLOCK_BYTES);
-    while (const std::size_t got = std::fread(block.data(), 1, block.size(), in)) {
-        text.append(block.data(), got);
+    while (true) {
+        const std::size_t had = text.size();
+        text.resize(had + room);
+        const std::size_t got = std::fread(text.data() + had, 1, room, in);
+        text.resize(had + got);
+        if (got < room) {
+            break;
+        }
+        room = READ_BLOCK_BYTES;
     }
     const bool failed = std::ferror(in) != 0;
     const int error = errno;

@@ -1,12 +1,15 @@
 #include "cli/log/report_folder.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <system_error>
 
 #include "cli/output.h"
 #include "cli/output_file.h"
+#include "cli/parallel.h"
 #include "cli/platform.h"
 
 namespace velmoro::cli {
@@ -166,13 +169,30 @@ std::optional<std::string> replaceReportFolder(const std::string& requested,
                kept;
     }
     const std::string freshText = pathBytes(*fresh);
-    for (const ReportToWrite& report : reports) {
-        if (const auto problem =
-                writeWholeFile(freshText + "/" + report.name, report.bytes(), Sync::Later)) {
-            removeReports(*fresh);
-            return "cannot write " + quotedPath(targetText + "/" + report.name) + ": " + *problem +
-                   "; no report written" + kept;
+    // Made and written on every processor. Once one fails the rest are not begun, and of those
+    // that failed the first in order is told.
+    std::atomic<bool> anyFailed{false};
+    std::mutex failureLock;
+    std::optional<std::size_t> firstFailed;
+    std::string failure;
+    forEachIndexInParallel(reports.size(), [&](std::size_t i) {
+        if (anyFailed) {
+            return;
         }
+        auto problem = writeNewFile(freshText + "/" + reports[i].name, reports[i].bytes());
+        if (problem) {
+            const std::lock_guard<std::mutex> hold(failureLock);
+            anyFailed = true;
+            if (!firstFailed || i < *firstFailed) {
+                firstFailed = i;
+                failure = std::move(*problem);
+            }
+        }
+    });
+    if (firstFailed) {
+        removeReports(*fresh);
+        return "cannot write " + quotedPath(targetText + "/" + reports[*firstFailed].name) + ": " +
+               failure + "; no report written" + kept;
     }
     // Synced once for all: a sync per report would cost more than the whole check.
     if (const auto problem = syncFileSystem(freshText)) {

@@ -12,7 +12,8 @@
 
 namespace velmoro::cli {
 
-/// One file of the reports: its name in the folder and its bytes, made when it is written.
+/// One file of the reports: its name in the folder and its bytes, made when it is written, on one
+/// of several threads that make and write reports side by side.
 struct ReportToWrite {
     std::string name;
     std::function<std::string()> bytes;
