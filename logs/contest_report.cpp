@@ -398,6 +398,18 @@ void appendCell(std::string& out, std::string_view cellClass, std::string_view t
     out += "</td>";
 }
 
+/// Begins a list item that names a log: "FILE (CALL, BAND): ".
+void appendLogItemStart(std::string& out, std::string_view fileName, std::string_view call,
+                        std::string_view bandKey) {
+    out += "<li>";
+    appendHtml(out, fileNameOf(fileName));
+    out += " (";
+    appendHtml(out, call);
+    out += ", ";
+    appendHtml(out, bandKey);
+    out += "): ";
+}
+
 void appendPageStart(std::string& out, std::string_view title) {
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -792,13 +804,8 @@ std::string rankingPage(const ContestCheck& check, const std::vector<ReportFile>
     if (!check.leftOut.empty()) {
         out += "<h2>Logs left out</h2>\n<ul>\n";
         for (const LeftOutLog& log : check.leftOut) {
-            out += "<li>";
-            appendHtml(out, fileNameOf(log.fileName));
-            out += " (";
-            appendHtml(out, log.call);
-            out += ", ";
-            appendHtml(out, log.bandKey);
-            out += "): the station sent a later log, ";
+            appendLogItemStart(out, log.fileName, log.call, log.bandKey);
+            out += "the station sent a later log, ";
             appendHtml(out, fileNameOf(log.usedFileName));
             out += ", which is used</li>\n";
         }
@@ -807,13 +814,8 @@ std::string rankingPage(const ContestCheck& check, const std::vector<ReportFile>
     if (!check.setAside.empty()) {
         out += "<h2>Logs set aside</h2>\n<ul>\n";
         for (const SetAsideLog& log : check.setAside) {
-            out += "<li>";
-            appendHtml(out, fileNameOf(log.fileName));
-            out += " (";
-            appendHtml(out, log.call);
-            out += ", ";
-            appendHtml(out, log.bandKey);
-            out += "): no contact in the contest's period, a log of another contest</li>\n";
+            appendLogItemStart(out, log.fileName, log.call, log.bandKey);
+            out += "no contact in the contest's period, a log of another contest</li>\n";
         }
         out += "</ul>\n";
     }

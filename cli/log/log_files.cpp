@@ -10,6 +10,7 @@
 
 #include "cli/platform.h"
 #include "core/constants.h"
+#include "logs/contest_report.h"
 #include "logs/log_text.h"
 
 namespace velmoro::cli {
@@ -111,12 +112,8 @@ std::string folderOf(const std::string& path) {
 
 std::string firstByName(const std::vector<std::string>& paths) {
     const auto byName = [](const std::string& a, const std::string& b) {
-        const auto name = [](const std::string& path) {
-            const std::size_t slash = path.rfind('/');
-            return std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1);
-        };
-        return std::make_pair(name(a), std::string_view(a)) <
-               std::make_pair(name(b), std::string_view(b));
+        return std::make_pair(check::fileNameOf(a), std::string_view(a)) <
+               std::make_pair(check::fileNameOf(b), std::string_view(b));
     };
     const auto first = std::min_element(paths.begin(), paths.end(), byName);
     return first == paths.end() ? std::string() : *first;
