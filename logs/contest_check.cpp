@@ -505,6 +505,26 @@ long rulePoints(const ContestRules& rules, const ContestLog& log, const LoggedCo
                : 0;
 }
 
+/// A not-in-log whose call the other log names on a line with a time that cannot be read, left
+/// unlinked since neither serial number agrees: that line is named, so the station sees why it
+/// does not count.
+void nameUnmatchedProblemLine(const BandWork& work, ContactCheck& check, std::size_t station,
+                              std::size_t other) {
+    for (const BandIndex::ContactRef& ref :
+         work.band.contactsWith(other, work.band.stationCallIds[station])) {
+        if (ref.minute != LONG_MIN) {
+            return;  // lines without a time come first among a call's contacts
+        }
+        if (!work.linked[other][ref.contact]) {
+            check.otherStation = other;
+            check.otherContact = ref.contact;
+            check.otherLine = work.contactAt(other, ref.contact).line;
+            check.otherTimeUnreadable = true;
+            return;
+        }
+    }
+}
+
 /// Every contact's outcome, once the lines are linked.
 void judgeContacts(BandWork& work) {
     const BandIndex& band = work.band;
@@ -567,6 +587,7 @@ void judgeContacts(BandWork& work) {
                             check.minutesApart = minutesApart(contact, theirs);
                         } else {
                             check.outcome = Outcome::NotInLog;
+                            nameUnmatchedProblemLine(work, check, s, other);
                         }
                     } else {
                         const std::string suffixFree(withoutSuffix(band.calls[s][c]));

@@ -143,10 +143,12 @@ inline constexpr std::size_t NO_STATION = static_cast<std::size_t>(-1);  ///< no
 struct ContactCheck {
     Outcome outcome = Outcome::Unchecked;
     // Beside the outcome, where they take no room of their own: a contest holds many contacts.
-    bool otherTimeUnreadable = false;  ///< matched on call and numbers: its time cannot be read
-    bool otherCallMissing = false;     ///< matched on time and numbers: the line has no call
-    bool ownCall = false;              ///< a problem line: the call is this station's own
-    std::uint32_t repeatOf = 0;        ///< a duplicate: the line of the contact it repeats
+    /// Matched on call and numbers: its time cannot be read; for a not-in-log, such a line with
+    /// the call whose numbers are neither of this contact's.
+    bool otherTimeUnreadable = false;
+    bool otherCallMissing = false;           ///< matched on time and numbers: the line has no call
+    bool ownCall = false;                    ///< a problem line: the call is this station's own
+    std::uint32_t repeatOf = 0;              ///< a duplicate: the line of the contact it repeats
     std::size_t otherStation = NO_STATION;   ///< index in the band's stations of the matching log
     std::size_t otherContact = 0;            ///< index of the matching contact in that log
     std::size_t otherLine = 0;               ///< the matching contact's line there, 0 for none

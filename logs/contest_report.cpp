@@ -619,6 +619,11 @@ void appendReason(std::string& text, const Finding& finding) {
             break;
         case Outcome::NotInLog:
             append(text, {workedLog, "'s log holds no contact with ", finding.station});
+            if (finding.otherTimeUnreadable) {
+                addNote(text, {otherCall, "'s line ", std::to_string(finding.otherLine),
+                               " has a date or time that cannot be read (", finding.otherDate, " ",
+                               finding.otherTime, "), and neither serial number agrees"});
+            }
             if (finding.workedLog && finding.workedLog->unreadableLines > 0) {
                 addNote(text,
                         {finding.workedLog->file, " has ",

@@ -330,7 +330,9 @@ INSTANTIATE_TEST_SUITE_P(
              {"c.edi", "OK1CCC", "JO52LL", "144", {"260704 1410 OK1AAA 009 002 JO50LL"}}},
             {{"a.edi", 8, Outcome::ProblemLine, 0},
              {"a.edi", 9, Outcome::ProblemLine, 0},
-             {"b.edi", 8, Outcome::NotInLog, 0, "OK1AAA's log holds no contact with OK1BBB"},
+             {"b.edi", 8, Outcome::NotInLog, 0,
+              "OK1AAA's log holds no contact with OK1BBB; OK1AAA's line 8 has a date or time that "
+              "cannot be read (260704 930), and neither serial number agrees"},
              {"c.edi", 8, Outcome::Confirmed, 223,
               "this station copied right; OK1AAA copied 004 for 009; OK1AAA's line 9 has a date "
               "or time that cannot be read (260704 931): matched on the call and serial "
