@@ -238,7 +238,7 @@ bool inPeriods(const std::vector<Period>& periods, long minute) {
 struct BandWork {
     const BandIndex& band;
     const ContestRules& rules;
-    const CallCounts& holders;  // calls without suffix: how many checked logs hold each
+    const CallCounts& holders;  // calls without suffix: how many checked stations hold each
     const CallSet& callsWithLogs;
     std::vector<std::vector<Role>> roles;
     std::vector<std::vector<ContactCheck>> checks;
@@ -347,9 +347,9 @@ void linkInWindow(BandWork& work) {
 }
 
 /// A contact no line in the window confirms may stand in the other log on a problem line: one
-/// whose time cannot be read names the call, and its numbers tell it is this contact; one with
-/// no call is this contact when it was made in the window with both serial numbers agreeing.
-/// The other side's problem line never costs this side.
+/// whose time cannot be read names the call, and a serial number or both agreeing tell it is
+/// this contact; one with no call is this contact when it was made in the window with both
+/// serial numbers agreeing. The other side's problem line never costs this side.
 void linkProblemLines(BandWork& work) {
     const BandIndex& band = work.band;
     const auto noCall = band.numbers.find(std::string_view());
@@ -361,8 +361,10 @@ void linkProblemLines(BandWork& work) {
                 continue;
             }
             const LoggedContact& mine = work.contactAt(s, c);
+            // The line whose serial numbers agree most, of lines with one agreeing at least: a
+            // line with neither may be another contact altogether.
             std::optional<std::uint32_t> best;
-            bool bestAgrees = false;
+            int bestAgreeing = 0;
             // Lines without a time come first among a call's contacts.
             for (const BandIndex::ContactRef& ref :
                  band.contactsWith(other, band.stationCallIds[s])) {
@@ -373,11 +375,12 @@ void linkProblemLines(BandWork& work) {
                     continue;
                 }
                 const LoggedContact& theirs = work.contactAt(other, ref.contact);
-                const bool agrees = sameNumber(mine.receivedNumber(), theirs.sentNumber()) &&
-                                    sameNumber(theirs.receivedNumber(), mine.sentNumber());
-                if (!best || (agrees && !bestAgrees)) {
+                const int agreeing =
+                    (sameNumber(mine.receivedNumber(), theirs.sentNumber()) ? 1 : 0) +
+                    (sameNumber(theirs.receivedNumber(), mine.sentNumber()) ? 1 : 0);
+                if (agreeing > bestAgreeing) {
                     best = ref.contact;
-                    bestAgrees = agrees;
+                    bestAgreeing = agreeing;
                 }
             }
             if (best) {
@@ -409,9 +412,13 @@ void linkProblemLines(BandWork& work) {
     }
 }
 
-/// Busted calls: a counted contact with a call no checked log holds but this one, that another
+/// Busted calls: a counted contact with a call no other checked station holds, that another
 /// station a character or two off logged at this time, from the locator and with the number
 /// this side received, on a line no other contact has taken. The nearest call, then time wins.
+/// A call that sent no log but other logs hold too may be a station on the air: it is taken for
+/// a busted call only when the other line was logged the same minute with both serial numbers
+/// agreeing, each side's received number the other's sent one, so that the station that logged
+/// this one right keeps its contact.
 void linkBustedCalls(BandWork& work) {
     const BandIndex& band = work.band;
     const long window = work.rules.windowMinutes;
@@ -424,6 +431,7 @@ void linkBustedCalls(BandWork& work) {
         std::uint32_t contact;
         std::size_t otherStation;  // the line that stands for it
         std::uint32_t otherContact;
+        bool heldElsewhere;  // other logs hold the busted call too
     };
     std::vector<Candidate> candidates;
     for (std::size_t s = 0; s < band.stations.size(); ++s) {
@@ -434,11 +442,11 @@ void linkBustedCalls(BandWork& work) {
             }
             const std::string_view worked = withoutSuffix(band.calls[s][c]);
             const std::string suffixFree(worked);
-            const auto holders = work.holders.find(suffixFree);
-            if (work.callsWithLogs.contains(suffixFree) ||
-                (holders != work.holders.end() && holders->second > 1)) {
-                continue;  // a station that exists: heard in another log, or sent one
+            if (work.callsWithLogs.contains(suffixFree)) {
+                continue;  // a log on another band, set aside or unreadable: it is on the air
             }
+            const auto holders = work.holders.find(suffixFree);
+            const bool heldElsewhere = holders != work.holders.end() && holders->second > 1;
             const LoggedContact& mine = work.contactAt(s, c);
             for (const BandIndex::ContactRef& ref : band.everyContactWith(
                      band.stationCallIds[s], *mine.minutes - window, *mine.minutes + window)) {
@@ -447,8 +455,11 @@ void linkBustedCalls(BandWork& work) {
                 }
                 const ContestLog& otherLog = band.stations[ref.station].log;
                 const LoggedContact& theirs = otherLog.contacts[ref.contact];
-                if (!sameNumber(mine.receivedNumber(), theirs.sentNumber()) ||
-                    !sameText(mine.receivedWwl(), otherLog.locator)) {
+                const bool standsFor =
+                    heldElsewhere ? ref.minute == *mine.minutes &&
+                                        sameNumber(theirs.receivedNumber(), mine.sentNumber())
+                                  : sameText(mine.receivedWwl(), otherLog.locator);
+                if (!standsFor || !sameNumber(mine.receivedNumber(), theirs.sentNumber())) {
                     continue;
                 }
                 const std::size_t distance =
@@ -458,7 +469,7 @@ void linkBustedCalls(BandWork& work) {
                 }
                 candidates.push_back({distance, std::abs(*mine.minutes - ref.minute),
                                       band.stationCalls[ref.station], theirs.line, s, c,
-                                      ref.station, ref.contact});
+                                      ref.station, ref.contact, heldElsewhere});
             }
         }
     }
@@ -475,6 +486,7 @@ void linkBustedCalls(BandWork& work) {
         ContactCheck& busted = work.checks[x.station][x.contact];
         busted.outcome = Outcome::BustedCall;
         busted.charactersOff = x.distance;
+        busted.heldElsewhere = x.heldElsewhere;
         ContactCheck& there = work.checks[x.otherStation][x.otherContact];
         there.bustedThere = true;
         there.charactersOff = x.distance;
@@ -482,12 +494,35 @@ void linkBustedCalls(BandWork& work) {
 }
 
 /// The points of a contact by the contest's rule, before its outcome. A line the log marks 'D'
-/// claims none, and gets none even when the check finds no contact it repeats.
+/// claims none, and gets none even when the check finds no contact it repeats. Under every rule,
+/// fixed points included, a contact scores only with two valid locators, this log's PWWLo and
+/// the WWL received, as the EDI reader scores it: the locator is part of the exchange, and a
+/// contact without one is not complete, nor could it give a large square to multiply by.
 long rulePoints(const ContestRules& rules, const ContestLog& log, const LoggedContact& contact) {
     return contact.scorable && !contact.duplicate
                ? contactPoints(rules.points, contact.hundredthsKm, log.locator,
                                contact.receivedWwl())
                : 0;
+}
+
+/// A not-in-log whose call the other log names on a line with a time that cannot be read, left
+/// unlinked since neither serial number agrees: that line is named, so the station sees why it
+/// does not count.
+void nameUnmatchedProblemLine(const BandWork& work, ContactCheck& check, std::size_t station,
+                              std::size_t other) {
+    for (const BandIndex::ContactRef& ref :
+         work.band.contactsWith(other, work.band.stationCallIds[station])) {
+        if (ref.minute != LONG_MIN) {
+            return;  // lines without a time come first among a call's contacts
+        }
+        if (!work.linked[other][ref.contact]) {
+            check.otherStation = other;
+            check.otherContact = ref.contact;
+            check.otherLine = work.contactAt(other, ref.contact).line;
+            check.otherTimeUnreadable = true;
+            return;
+        }
+    }
 }
 
 /// Every contact's outcome, once the lines are linked.
@@ -552,6 +587,7 @@ void judgeContacts(BandWork& work) {
                             check.minutesApart = minutesApart(contact, theirs);
                         } else {
                             check.outcome = Outcome::NotInLog;
+                            nameUnmatchedProblemLine(work, check, s, other);
                         }
                     } else {
                         const std::string suffixFree(withoutSuffix(band.calls[s][c]));
@@ -649,8 +685,12 @@ void total(StationCheck& station, const ContestRules& rules, long bandMultiplier
     station.checkedMultipliers =
         (rules.multipliers.largeSquares ? static_cast<long>(squares.size()) : 1) *
         (rules.multipliers.bandWeight ? bandMultiplier : 1);
+    // Penalties beyond the points earned leave a total below 0, as it is: multiplied, it would
+    // vanish with no multiplier and grow worse with every multiplier worked.
     station.checkedTotal =
-        static_cast<std::int64_t>(station.checkedPoints) * station.checkedMultipliers;
+        station.checkedPoints > 0
+            ? static_cast<std::int64_t>(station.checkedPoints) * station.checkedMultipliers
+            : station.checkedPoints;
     station.category = std::string(categoryOf(rules, station.log.section));
     station.categoryOrder = static_cast<std::size_t>(
         std::find_if(rules.categories.begin(), rules.categories.end(),
@@ -806,6 +846,7 @@ Finding findingOf(const BandCheck& band, std::size_t station, std::size_t contac
     finding.repeatOf = check.repeatOf;
     finding.otherTimeUnreadable = check.otherTimeUnreadable;
     finding.otherCallMissing = check.otherCallMissing;
+    finding.heldElsewhere = check.heldElsewhere;
     if (check.otherStation == NO_STATION) {
         return finding;
     }
@@ -965,7 +1006,7 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
         bandLogs.back().push_back(*used);
     }
 
-    // Which calls exist: those that sent a log, and how many checked logs hold each. A log set
+    // Which calls exist: those that sent a log, and how many checked stations hold each. A log set
     // aside, refused for its band or unreadable still shows the station is there: a contact with
     // it is unchecked, never unique or busted.
     CallSet callsWithLogs;
@@ -980,19 +1021,32 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
             }
         }
     }
-    CallCounts holders;
+    // A station counts once however many bands its logs hold a call on: its own logs of other
+    // bands are no other station that heard the call.
+    std::vector<std::size_t> byStation;
     for (const std::vector<std::size_t>& band : bandLogs) {
         for (const std::size_t i : band) {
             callsWithLogs.insert(stations[i]);
-            std::vector<std::string> held;
-            for (const LoggedContact& contact : logs[i].contacts) {
+            byStation.push_back(i);
+        }
+    }
+    std::sort(byStation.begin(), byStation.end(),
+              [&](std::size_t x, std::size_t y) { return stations[x] < stations[y]; });
+    CallCounts holders;
+    for (std::size_t first = 0; first < byStation.size();) {
+        std::vector<std::string> held;
+        std::size_t end = first;
+        for (; end < byStation.size() && stations[byStation[end]] == stations[byStation[first]];
+             ++end) {
+            for (const LoggedContact& contact : logs[byStation[end]].contacts) {
                 held.emplace_back(withoutSuffix(upperCase(contact.call())));
             }
-            std::sort(held.begin(), held.end());
-            held.erase(std::unique(held.begin(), held.end()), held.end());
-            for (std::string& call : held) {
-                ++holders[std::move(call)];
-            }
+        }
+        first = end;
+        std::sort(held.begin(), held.end());
+        held.erase(std::unique(held.begin(), held.end()), held.end());
+        for (std::string& call : held) {
+            ++holders[std::move(call)];
         }
     }
 

@@ -109,12 +109,12 @@ std::variant<ContestLog, RefusedLog> readContestLog(std::string fileName, std::s
 enum class Outcome : std::uint8_t {
     Confirmed,       ///< both logs hold it, and this side copied call, number and locator
     NotInLog,        ///< the other station's log has no such contact
-    BustedCall,      ///< no log holds the call; a station a character or two off logged it
+    BustedCall,      ///< no log from the call; a station a character or two off logged it
     WrongLocator,    ///< the received WWL is not the other log's PWWLo
     WrongNumber,     ///< the received serial is not the number the other side sent
     TimeMismatch,    ///< the other log holds it only outside the time window
     Unchecked,       ///< the other station sent no log
-    Unique,          ///< no log from that call and no other contact with it in any log
+    Unique,          ///< no log from that call, and no other station logged it on any band
     Duplicate,       ///< a repeat of a contact with that call on the band, marked or not
     OutsideContest,  ///< made outside the contest's period
     ProblemLine,     ///< no call, this station's own call, or a date or time that cannot be read
@@ -143,10 +143,12 @@ inline constexpr std::size_t NO_STATION = static_cast<std::size_t>(-1);  ///< no
 struct ContactCheck {
     Outcome outcome = Outcome::Unchecked;
     // Beside the outcome, where they take no room of their own: a contest holds many contacts.
-    bool otherTimeUnreadable = false;  ///< matched on call and numbers: its time cannot be read
-    bool otherCallMissing = false;     ///< matched on time and numbers: the line has no call
-    bool ownCall = false;              ///< a problem line: the call is this station's own
-    std::uint32_t repeatOf = 0;        ///< a duplicate: the line of the contact it repeats
+    /// Matched on call and numbers: its time cannot be read; for a not-in-log, such a line with
+    /// the call whose numbers are neither of this contact's.
+    bool otherTimeUnreadable = false;
+    bool otherCallMissing = false;           ///< matched on time and numbers: the line has no call
+    bool ownCall = false;                    ///< a problem line: the call is this station's own
+    std::uint32_t repeatOf = 0;              ///< a duplicate: the line of the contact it repeats
     std::size_t otherStation = NO_STATION;   ///< index in the band's stations of the matching log
     std::size_t otherContact = 0;            ///< index of the matching contact in that log
     std::size_t otherLine = 0;               ///< the matching contact's line there, 0 for none
@@ -162,6 +164,7 @@ struct ContactCheck {
     bool loggedOtherwise = false;  ///< the other log holds this station's call written otherwise
     bool bustedThere = false;      ///< ... a call a character or two off: a busted call there
     bool suffixesAside = false;    ///< the worked call's log has its PCall with another suffix
+    bool heldElsewhere = false;    ///< a busted call other logs hold: same minute, both serials
 
     bool operator==(const ContactCheck&) const = default;
 };
@@ -220,6 +223,7 @@ struct Finding {
     std::size_t repeatOf = 0;          ///< the line of the contact this one repeats
     bool otherTimeUnreadable = false;  ///< the other log's line has a time that cannot be read
     bool otherCallMissing = false;     ///< the other log's line has no call
+    bool heldElsewhere = false;        ///< a busted call other logs hold too
 };
 
 /// The longest contact that still scores after the check.
@@ -238,7 +242,7 @@ struct StationCheck {
     std::size_t categoryOrder = 0;       ///< its place among the rules' categories, the other last
     long checkedPoints = 0;
     long checkedMultipliers = 1;    ///< what the rules multiply by, from the contacts that score
-    std::int64_t checkedTotal = 0;  ///< checkedPoints x checkedMultipliers
+    std::int64_t checkedTotal = 0;  ///< checkedPoints x checkedMultipliers; below 0 as it is
     std::array<std::size_t, OUTCOME_COUNT> outcomeCounts{};  ///< indexed by Outcome
     CheckedBestDx bestDx;
 };

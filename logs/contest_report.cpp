@@ -319,7 +319,7 @@ std::string_view outcomeMeaning(Outcome outcome) {
         case Outcome::NotInLog:
             return "the other station's log holds no such contact";
         case Outcome::BustedCall:
-            return "the call was copied wrong: no log holds it, and a station one or two "
+            return "the call was copied wrong: that call sent no log, and a station one or two "
                    "characters off logged this contact";
         case Outcome::WrongLocator:
             return "the received locator is not the one the other station's log gives";
@@ -457,7 +457,7 @@ std::string pointsText(const PointsRule& rule) {
                    std::to_string(rule.perRing) +
                    " more for each ring of large squares farther out";
         case PointsRule::Kind::Fixed:
-            return std::to_string(rule.base) + " for every contact";
+            return std::to_string(rule.base) + " for every contact with two valid locators";
     }
     return {};
 }
@@ -498,6 +498,10 @@ std::vector<std::string> rulesText(const ContestCheck& check) {
         costs += "; a busted call costs its points " +
                  std::to_string(rules.costs.bustedCallPenalty) +
                  (rules.costs.bustedCallPenalty == 1 ? " time" : " times") + " more";
+    }
+    if ((rules.costs.notInLogPenalty > 0 || rules.costs.bustedCallPenalty > 0) &&
+        (rules.multipliers.largeSquares || rules.multipliers.bandWeight)) {
+        costs += "; penalties beyond the points earned leave a total below 0, not multiplied";
     }
     costs += rules.costs.uniquesCount ? "; a unique call keeps its points."
                                       : "; a unique call scores 0.";
@@ -603,6 +607,8 @@ void appendReason(std::string& text, const Finding& finding) {
             if (finding.workedLog) {
                 append(text, {finding.workedCall, "'s log holds no contact with ", finding.station,
                               " at this time"});
+            } else if (finding.heldElsewhere) {
+                append(text, {"no log from ", finding.workedCall, ", though other logs hold it"});
             } else {
                 append(text, {"no log from ", finding.workedCall, ", and no other log holds it"});
             }
@@ -610,6 +616,9 @@ void appendReason(std::string& text, const Finding& finding) {
                     {otherCall, " (", std::to_string(finding.charactersOff),
                      finding.charactersOff == 1 ? " character" : " characters",
                      " off) logged it at ", finding.otherTime, " and sent ", finding.otherSent});
+            if (finding.heldElsewhere) {
+                text += ", and both serial numbers agree";
+            }
             break;
         }
         case Outcome::TimeMismatch:
@@ -623,6 +632,11 @@ void appendReason(std::string& text, const Finding& finding) {
             break;
         case Outcome::NotInLog:
             append(text, {workedLog, "'s log holds no contact with ", finding.station});
+            if (finding.otherTimeUnreadable) {
+                addNote(text, {otherCall, "'s line ", std::to_string(finding.otherLine),
+                               " has a date or time that cannot be read (", finding.otherDate, " ",
+                               finding.otherTime, "), and neither serial number agrees"});
+            }
             if (finding.workedLog && finding.workedLog->unreadableLines > 0) {
                 addNote(text,
                         {finding.workedLog->file, " has ",

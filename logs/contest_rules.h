@@ -42,7 +42,7 @@ struct PointsRule {
         KmCommenced,       ///< IARU: one point per kilometre commenced
         DistanceClasses,   ///< the points of the first class whose upper bound is not passed
         LargeSquareRings,  ///< `base` in one's own large square, `perRing` more for each ring out
-        Fixed,             ///< `base` for every contact
+        Fixed,             ///< `base`; the check scores it for contacts with two valid locators
     };
     /// Contacts up to `upToKm` km (included) earn `points`.
     struct DistanceClass {

@@ -214,6 +214,64 @@ INSTANTIATE_TEST_SUITE_P(
              {"f.edi", 9, Outcome::Confirmed, 223},
              {"f.edi", 10, Outcome::Unique, 0},
              {"g.edi", 8, Outcome::NotInLog, 0}}},
+        // A copied OK1BBB as OK1BBC, a call C heard too and that sent no log; B logged A at the
+        // same minute, and both serial numbers agree both ways (A received B's 002, B received
+        // A's 001). B copied right and keeps the contact; A's line is the busted call. D logged
+        // OK1EEF (C heard it too) the minute E logged D, but only E's number reached D right (E
+        // copied 009 for D's 001): one serial is not enough for a call others hold, so D's
+        // contact stays unchecked and E's is not in D's log. (A minute apart is not enough
+        // either: DL1EEX above.)
+        ContestCase{
+            "ABustedCallOtherLogsHoldToo",
+            {{"a.edi", "OK1AAA", "JO50LL", "144", {"260704 1400 OK1BBC 001 002 JO51LL"}},
+             {"b.edi", "OK1BBB", "JO51LL", "144", {"260704 1400 OK1AAA 002 001 JO50LL"}},
+             {"c.edi",
+              "OK1CCC",
+              "JO52LL",
+              "144",
+              {"260704 1430 OK1BBC 005 007 JO51LL", "260704 1440 OK1EEF 006 004 JO54LL"}},
+             {"d.edi", "OK1DDD", "JO53LL", "144", {"260704 1500 OK1EEF 001 003 JO54LL"}},
+             {"e.edi", "OK1EEE", "JO54LL", "144", {"260704 1500 OK1DDD 003 009 JO53LL"}}},
+            {{"a.edi", 8, Outcome::BustedCall, 0,
+              "no log from OK1BBC, though other logs hold it; OK1BBB (1 character off) logged it "
+              "at 1400 and sent 002, and both serial numbers agree"},
+             {"b.edi", 8, Outcome::Confirmed, 112,
+              "this station copied right; OK1AAA logged this station as OK1BBC, a busted call "
+              "there"},
+             {"c.edi", 8, Outcome::Unchecked, 112},
+             {"c.edi", 9, Outcome::Unchecked, 223},
+             {"d.edi", 8, Outcome::Unchecked, 112},
+             {"e.edi", 8, Outcome::NotInLog, 0, "OK1DDD's log holds no contact with OK1EEE"}}},
+        // As above, but OK1BBC sent a log that holds A at that time: A's contact is with OK1BBC
+        // and confirmed by it, and B's is in no line of A's.
+        ContestCase{"ACallThatSentALogIsCheckedAgainstIt",
+                    {{"a.edi", "OK1AAA", "JO50LL", "144", {"260704 1400 OK1BBC 001 002 JO51LL"}},
+                     {"b.edi", "OK1BBB", "JO51LL", "144", {"260704 1400 OK1AAA 002 001 JO50LL"}},
+                     {"bc.edi", "OK1BBC", "JO51LL", "144", {"260704 1401 OK1AAA 002 001 JO50LL"}}},
+                    {{"a.edi", 8, Outcome::Confirmed, 112, "both logs agree"},
+                     {"b.edi", 8, Outcome::NotInLog, 0},
+                     {"bc.edi", 8, Outcome::Confirmed, 112}}},
+        // A station counts once whatever bands it holds a call on. A logged OK1BBC on 144 and
+        // on 432, and no other station did: on 144 it is a busted call (OK1BBB logged A then,
+        // from the locator and with the number A copied; B copied 009 for A's 001), on 432 a
+        // unique. OK1DDX, in A's 144 log, was heard by C on 432: a station on the air, unchecked.
+        ContestCase{
+            "AStationCountsOnceWhateverItsBands",
+            {{"a144.edi",
+              "OK1AAA",
+              "JO50LL",
+              "144",
+              {"260704 1400 OK1BBC 001 005 JO51LL", "260704 1410 OK1DDX 002 001 JO53LL"}},
+             {"a432.edi", "OK1AAA", "JO50LL", "432", {"260704 1500 OK1BBC 001 003 JO51LL"}},
+             {"b144.edi", "OK1BBB", "JO51LL", "144", {"260704 1402 OK1AAA 005 009 JO50LL"}},
+             {"c432.edi", "OK1CCC", "JO52LL", "432", {"260704 1520 OK1DDX 001 004 JO53LL"}}},
+            {{"a144.edi", 8, Outcome::BustedCall, 0,
+              "no log from OK1BBC, and no other log holds it; OK1BBB (1 character off) logged it "
+              "at 1402 and sent 005"},
+             {"a144.edi", 9, Outcome::Unchecked, 334},
+             {"a432.edi", 8, Outcome::Unique, 0},
+             {"b144.edi", 8, Outcome::WrongNumber, 0},
+             {"c432.edi", 8, Outcome::Unchecked, 112}}},
         // OK1AAA sent a log as OK1AAA, one as OK1AAA/P (later by name: used) and one of December
         // (set aside). The /P log's contact with OK1AAA is with itself.
         ContestCase{
@@ -257,6 +315,28 @@ INSTANTIATE_TEST_SUITE_P(
               "both logs agree; OK1AAA's line 9 has no call: matched on the time and serial "
               "numbers"},
              {"d.edi", 8, Outcome::Confirmed, 334}}},
+        // A wrote two times that cannot be read. Its line with B has neither serial number B's
+        // line has (A received 001, B sent 005; B received 007, A sent 001): another contact, or
+        // none, so B's contact is not in A's log. Its line with C has C's received number right
+        // (A sent 002): the same contact, which C copied right.
+        ContestCase{
+            "AProblemLineMatchesOnASerialNumberAtLeast",
+            {{"a.edi",
+              "OK1AAA",
+              "JO50LL",
+              "144",
+              {"260704 930 OK1BBB 001 001 JO51LL", "260704 931 OK1CCC 002 004 JO52LL"}},
+             {"b.edi", "OK1BBB", "JO51LL", "144", {"260704 1400 OK1AAA 005 007 JO50LL"}},
+             {"c.edi", "OK1CCC", "JO52LL", "144", {"260704 1410 OK1AAA 009 002 JO50LL"}}},
+            {{"a.edi", 8, Outcome::ProblemLine, 0},
+             {"a.edi", 9, Outcome::ProblemLine, 0},
+             {"b.edi", 8, Outcome::NotInLog, 0,
+              "OK1AAA's log holds no contact with OK1BBB; OK1AAA's line 8 has a date or time that "
+              "cannot be read (260704 930), and neither serial number agrees"},
+             {"c.edi", 8, Outcome::Confirmed, 223,
+              "this station copied right; OK1AAA copied 004 for 009; OK1AAA's line 9 has a date "
+              "or time that cannot be read (260704 931): matched on the call and serial "
+              "numbers"}}},
         // A names no PWWLo, B two that disagree (D copied the first), C one that is no locator:
         // D's copies cannot be judged and keep their points. A, B and C, without one locator of
         // their own, score nothing, as the EDI reader scores them.
@@ -342,6 +422,21 @@ INSTANTIATE_TEST_SUITE_P(
                      {"a.edi", 10, Outcome::NotInLog, -2},
                      {"b.edi", 8, Outcome::Confirmed, 2},
                      {"d.edi", 8, Outcome::NotInLog, -2}},
+                    fixedPointRules()},
+        // Fixed points need no distance, but like every rule a contact scores only with two
+        // valid locators: A's log names no PWWLo, so its confirmed contact scores 0 while B's
+        // keeps 2 (A's locator not checked); B's unique SP9XXX, copied from the locator JO5,
+        // scores 0 though uniques count.
+        ContestCase{"FixedPointsNeedTwoValidLocators",
+                    {{"a.edi", "OK1AAA", "", "144", {"260704 1400 OK1BBB 001 001 JO51LL"}},
+                     {"b.edi",
+                      "OK1BBB",
+                      "JO51LL",
+                      "144",
+                      {"260704 1400 OK1AAA 001 001 JO50LL", "260704 1410 SP9XXX 002 005 JO5"}}},
+                    {{"a.edi", 8, Outcome::Confirmed, 0, "both logs agree"},
+                     {"b.edi", 8, Outcome::Confirmed, 2},
+                     {"b.edi", 9, Outcome::Unique, 0}},
                     fixedPointRules()}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -416,11 +511,42 @@ TEST(StationLogs, ALogOfAnotherBandIsRefusedAndTotalsFollowTheRules) {
     EXPECT_EQ(b.checkedMultipliers, 2);
     EXPECT_EQ(b.checkedTotal, 4);
     EXPECT_EQ(b.log.claimedTotal, 7);  // no CToSc: CQSOP
-    // D: only a not-in-log, -2 points, and no large square worked: nothing to multiply.
+    // D: only a not-in-log, -2 points, and no large square worked: the penalty stands, -2.
     const StationCheck& d = stationIn(check, "d.edi");
     EXPECT_EQ(d.checkedPoints, -2);
     EXPECT_EQ(d.checkedMultipliers, 0);
-    EXPECT_EQ(d.checkedTotal, 0);
+    EXPECT_EQ(d.checkedTotal, -2);
+}
+
+TEST(StationLogs, PenaltiesBeyondThePointsAreNotMultiplied) {
+    // Two points a contact, a not-in-log costs them once more, times the large squares and the
+    // band's 2. X: B confirmed (+2, JO51), C and D not in log (-2 each): -2 points and 2
+    // multipliers, a total of -2, not -4. D: one not-in-log and no multiplier, -2 as well; X's
+    // confirmed contact makes up for its second not-in-log. Z: one confirmed, 2 x 2 = 4.
+    const std::vector<Log> logs{
+        {"x.edi",
+         "OK1XXX",
+         "JO50LL",
+         "144",
+         {"260704 1400 OK1BBB 001 001 JO51LL", "260704 1410 OK1CCC 002 001 JO52LL",
+          "260704 1420 OK1DDD 003 001 JO53LL"}},
+        {"b.edi", "OK1BBB", "JO51LL", "144", {"260704 1400 OK1XXX 001 001 JO50LL"}},
+        {"c.edi", "OK1CCC", "JO52LL", "144", {"260704 1400 OK1ZZZ 001 001 JO55LL"}},
+        {"d.edi", "OK1DDD", "JO53LL", "144", {"260704 1500 OK1BBB 001 009 JO51LL"}},
+        {"z.edi", "OK1ZZZ", "JO55LL", "144", {"260704 1400 OK1CCC 001 001 JO52LL"}}};
+    const ContestCheck check = checkLogs(logs, fixedPointRules());
+    const StationCheck& x = stationIn(check, "x.edi");
+    EXPECT_EQ(x.checkedPoints, -2);
+    EXPECT_EQ(x.checkedMultipliers, 2);
+    EXPECT_EQ(x.checkedTotal, -2);
+    const StationCheck& d = stationIn(check, "d.edi");
+    EXPECT_EQ(d.checkedPoints, -2);
+    EXPECT_EQ(d.checkedMultipliers, 0);
+    EXPECT_EQ(d.checkedTotal, -2);
+    const StationCheck& z = stationIn(check, "z.edi");
+    EXPECT_EQ(z.checkedPoints, 2);
+    EXPECT_EQ(z.checkedMultipliers, 2);
+    EXPECT_EQ(z.checkedTotal, 4);
 }
 
 TEST(StationLogs, TheLogsOfOneRulesBandAreCheckedTogetherWhateverTheirSpelling) {
