@@ -353,8 +353,31 @@ void addFineLines(const MapGeometry& geometry, const ViewBounds& view, int level
     }
 }
 
-/// The fields' and squares' lines over the whole globe.
-void addCoarseLines(const LineProjector& projector, int level, QPainterPath& lines) {
+/// The latitudes a map's clip circle lies within, degrees, widened by a margin: no place is
+/// nearer the station than its difference in latitude.
+struct LatitudeSpan {
+    double south;
+    double north;
+};
+
+LatitudeSpan latitudesShown(const MapGeometry& geometry, double marginDeg) {
+    const double reachKm = geometry.rangeKm() + FINE_CLIP_PX / geometry.scale();
+    const double reachDeg =
+        reachKm / geometry.projection().rimKm() * (FULL_TURN_DEG / 2) + marginDeg;
+    const double home = geometry.projection().centre().latitude;
+    return {home - reachDeg, home + reachDeg};
+}
+
+/// The fields' and squares' lines, a degree a step: of each meridian the stretch that may reach
+/// the picture, and the parallels that may. The edges left out lie wholly beyond the clip circle
+/// and would add nothing, but a short range's map would project the whole globe's for them.
+void addCoarseLines(const MapGeometry& geometry, const LineProjector& projector, int level,
+                    QPainterPath& lines) {
+    // A degree for the meridians' edges, and as much again to spare.
+    constexpr double EDGE_MARGIN_DEG = 2;
+    const LatitudeSpan shown = latitudesShown(geometry, EDGE_MARGIN_DEG);
+    const int firstLatitude = std::max(-90, static_cast<int>(std::floor(shown.south)));
+    const int lastLatitude = std::min(90, static_cast<int>(std::ceil(shown.north)));
     const GridStep& step = GRID_STEPS[level];
     const int coarser = level == 0 ? 0 : GRID_STEPS[level].across;
     int column = 0;
@@ -363,14 +386,14 @@ void addCoarseLines(const LineProjector& projector, int level, QPainterPath& lin
             continue;
         }
         GeoLine meridian;
-        for (double lat = -90; lat <= 90; lat += 1) {
-            meridian.push_back({lat, lon});
+        for (int lat = firstLatitude; lat <= lastLatitude; ++lat) {
+            meridian.push_back({static_cast<double>(lat), lon});
         }
         projector.project(meridian, lines, false);
     }
     int row = 1;
     for (double lat = -90 + step.height; lat < 90; lat += step.height, ++row) {
-        if (coarser != 0 && row % coarser == 0) {
+        if ((coarser != 0 && row % coarser == 0) || lat < shown.south || lat > shown.north) {
             continue;
         }
         GeoLine parallel;
@@ -412,7 +435,7 @@ void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProject
         if (level >= 2) {
             addFineLines(geometry, view, level, lines);
         } else {
-            addCoarseLines(projector, level, lines);
+            addCoarseLines(geometry, projector, level, lines);
         }
         const double width = finest + GRID_WEIGHT_STEP * (levels.drawn - 1 - level);
         painter.strokePath(lines, dottedPen(painter, GRID_GREEN, width, geometry.sizeUnit()));
@@ -567,10 +590,13 @@ void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
         bool centreInRange = false;
     };
     std::map<int, Sighting> seen;
+    // Only the rows whose latitude is near enough can hold a centre in range.
+    const LatitudeSpan shown = latitudesShown(geometry, 1);
     for (int column = 0; column < COLUMNS; ++column) {
         for (int row = 0; row < ROWS; ++row) {
             const GridPosition centre{-89.5 + row, -179.0 + 2 * column};
-            if (projection.distanceKm(centre) <= geometry.rangeKm()) {
+            if (centre.latitude >= shown.south && centre.latitude <= shown.north &&
+                projection.distanceKm(centre) <= geometry.rangeKm()) {
                 seen[column * ROWS + row] = {geometry.toPicture(centre), 1, true};
             }
         }
@@ -1117,7 +1143,11 @@ std::optional<QByteArray> encodeBeamMap(const MapRequest& request, MapFormat for
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
         case MapFormat::Png: {
-            if (!renderBeamMap(request).save(&buffer, "PNG")) {
+            // The map is opaque to its edges: written without an alpha channel, the encoder
+            // has a quarter less to filter and compress, and no premultiplied colours to undo.
+            QImage image = renderBeamMap(request);
+            image.convertTo(QImage::Format_RGB32);
+            if (!image.save(&buffer, "PNG")) {
                 return std::nullopt;
             }
             break;

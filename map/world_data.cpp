@@ -1,6 +1,6 @@
 #include "map/world_data.h"
 
-#include <QFile>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,11 @@ namespace velmoro::map {
 namespace {
 
 /// Reads the varints and doubles of the world files, as data/make-world-data.py writes them.
+/// Nearly every varint is one byte: the reading runs on bare pointers.
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
+    explicit Reader(const QByteArray& bytes)
+        : at_(bytes.constData()), end_(bytes.constData() + bytes.size()) {}
 
     std::uint64_t varint() {
         std::uint64_t value = 0;
@@ -45,15 +47,15 @@ public:
     }
 
     char next() {
-        if (at_ >= bytes_.size()) {
+        if (at_ == end_) {
             throw std::runtime_error("world data: cut short");
         }
-        return bytes_[at_++];
+        return *at_++;
     }
 
 private:
-    const QByteArray& bytes_;
-    qsizetype at_ = 0;
+    const char* at_;
+    const char* end_;
 };
 
 struct Transform {
@@ -94,11 +96,12 @@ GeoBounds boundsOf(const GeoLine& line) {
 }
 
 WorldData readWorld(const QString& resource) {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Straight from the resource, uncompressed once, with no copy read out of it.
+    const QResource file(resource);
+    if (!file.isValid()) {
         throw std::runtime_error("world data: not built in");
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.uncompressedData();
     Reader reader(bytes);
     for (char expected : {'V', 'M', 'W', '1'}) {
         if (reader.next() != expected) {
