@@ -107,7 +107,7 @@ public:
         if (scene.paths.empty()) {
             return;
         }
-        std::vector<unsigned char> crossed(static_cast<std::size_t>(side_) * side_, 0);
+        // The cells crossed are marked 1 where their sums go, and summed there in place.
         for (const QLineF& line : scene.paths) {
             // Half-cell steps find every cell the line runs through for more than half a cell;
             // the boxes asked about are grown by more than that.
@@ -120,17 +120,15 @@ public:
                 const double column = std::floor(x + dx * step);
                 const double row = std::floor(y + dy * step);
                 if (column >= 0 && column < side_ && row >= 0 && row < side_) {
-                    crossed[static_cast<std::size_t>(row) * side_ +
-                            static_cast<std::size_t>(column)] = 1;
+                    sums_[index(static_cast<int>(row) + 1, static_cast<int>(column) + 1)] = 1;
                 }
             }
         }
         for (int row = 0; row < side_; ++row) {
             for (int column = 0; column < side_; ++column) {
-                sums_[index(row + 1, column + 1)] =
-                    crossed[static_cast<std::size_t>(row) * side_ + column] +
-                    sums_[index(row, column + 1)] + sums_[index(row + 1, column)] -
-                    sums_[index(row, column)];
+                sums_[index(row + 1, column + 1)] += sums_[index(row, column + 1)] +
+                                                     sums_[index(row + 1, column)] -
+                                                     sums_[index(row, column)];
             }
         }
     }

@@ -120,7 +120,9 @@ WorldData readWorld(const QString& resource) {
         for (GeoLine& ring : polygon) {
             ring = readLine(reader, transform);
         }
-        world.landBounds.push_back(boundsOf(polygon.empty() ? GeoLine{} : polygon.front()));
+        // Measured where it lies: a conditional between a temporary and the outline copies it.
+        world.landBounds.push_back(polygon.empty() ? boundsOf(GeoLine{})
+                                                   : boundsOf(polygon.front()));
     }
     world.borders.resize(reader.varint());
     for (GeoLine& border : world.borders) {
