@@ -62,37 +62,43 @@ struct Transform {
     double scaleX, scaleY, translateX, translateY;
 };
 
-GeoLine readLine(Reader& reader, const Transform& transform) {
+constexpr double HALF_TURN_DEG = 180;
+
+/// The bounds of no point at all, for points to widen.
+constexpr GeoBounds NO_BOUNDS{90, -90, HALF_TURN_DEG, -HALF_TURN_DEG, 0};
+
+/// Widens a line's bounds by its point `i`, and by its edge from the point before.
+void widen(GeoBounds& bounds, const GeoLine& line, std::size_t i) {
+    const GridPosition& point = line[i];
+    bounds.south = std::min(bounds.south, point.latitude);
+    bounds.north = std::max(bounds.north, point.latitude);
+    bounds.west = std::min(bounds.west, point.longitude);
+    bounds.east = std::max(bounds.east, point.longitude);
+    if (i > 0) {
+        // On the sphere an edge is no longer than its steps in latitude and longitude together.
+        const double across = std::fabs(point.longitude - line[i - 1].longitude);
+        bounds.longestEdgeDeg =
+            std::max(bounds.longestEdgeDeg, std::fabs(point.latitude - line[i - 1].latitude) +
+                                                std::min(across, 2 * HALF_TURN_DEG - across));
+    }
+}
+
+/// A line, and where asked for its bounds, taken point by point as they are read rather than in
+/// a second pass over the whole world.
+GeoLine readLine(Reader& reader, const Transform& transform, GeoBounds* bounds = nullptr) {
     GeoLine line(reader.varint());
     std::int64_t x = 0;
     std::int64_t y = 0;
-    for (GridPosition& position : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
         x += reader.zigzag();
         y += reader.zigzag();
-        position = {static_cast<double>(y) * transform.scaleY + transform.translateY,
-                    static_cast<double>(x) * transform.scaleX + transform.translateX};
-    }
-    return line;
-}
-
-GeoBounds boundsOf(const GeoLine& line) {
-    constexpr double HALF_TURN_DEG = 180;
-    GeoBounds bounds{90, -90, HALF_TURN_DEG, -HALF_TURN_DEG, 0};
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const GridPosition& point = line[i];
-        bounds.south = std::min(bounds.south, point.latitude);
-        bounds.north = std::max(bounds.north, point.latitude);
-        bounds.west = std::min(bounds.west, point.longitude);
-        bounds.east = std::max(bounds.east, point.longitude);
-        if (i > 0) {
-            // On the sphere an edge is no longer than its steps in latitude and longitude together.
-            const double across = std::fabs(point.longitude - line[i - 1].longitude);
-            bounds.longestEdgeDeg =
-                std::max(bounds.longestEdgeDeg, std::fabs(point.latitude - line[i - 1].latitude) +
-                                                    std::min(across, 2 * HALF_TURN_DEG - across));
+        line[i] = {static_cast<double>(y) * transform.scaleY + transform.translateY,
+                   static_cast<double>(x) * transform.scaleX + transform.translateX};
+        if (bounds != nullptr) {
+            widen(*bounds, line, i);
         }
     }
-    return bounds;
+    return line;
 }
 
 WorldData readWorld(const QString& resource) {
@@ -117,17 +123,17 @@ WorldData readWorld(const QString& resource) {
     world.land.resize(reader.varint());
     for (auto& polygon : world.land) {
         polygon.resize(reader.varint());
-        for (GeoLine& ring : polygon) {
-            ring = readLine(reader, transform);
+        GeoBounds outline = NO_BOUNDS;
+        for (std::size_t ring = 0; ring < polygon.size(); ++ring) {
+            polygon[ring] = readLine(reader, transform, ring == 0 ? &outline : nullptr);
         }
-        // Measured where it lies: a conditional between a temporary and the outline copies it.
-        world.landBounds.push_back(polygon.empty() ? boundsOf(GeoLine{})
-                                                   : boundsOf(polygon.front()));
+        world.landBounds.push_back(outline);
     }
     world.borders.resize(reader.varint());
     for (GeoLine& border : world.borders) {
-        border = readLine(reader, transform);
-        world.borderBounds.push_back(boundsOf(border));
+        GeoBounds bounds = NO_BOUNDS;
+        border = readLine(reader, transform, &bounds);
+        world.borderBounds.push_back(bounds);
     }
     return world;
 }
