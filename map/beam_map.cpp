@@ -557,6 +557,29 @@ PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double
     return textAt(text, font, QFontMetricsF(font), centre, padding);
 }
 
+/// Texts' boxes in one font, each text measured once: a finer level's names repeat from cell to
+/// cell ("55" in every square), and shaping a text costs far more than looking it up.
+class TextBoxes {
+public:
+    explicit TextBoxes(const QFont& font)
+        : font_(font), metrics_(font), height_(metrics_.height()) {}
+
+    PlacedText at(const QString& text, QPointF centre, double padding) {
+        const auto [known, fresh] = advances_.try_emplace(text, 0.0);
+        if (fresh) {
+            known->second = metrics_.horizontalAdvance(text);
+        }
+        const QSizeF size(known->second + 2 * padding, height_ + 2 * padding);
+        return {text, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), font_};
+    }
+
+private:
+    QFont font_;
+    QFontMetricsF metrics_;
+    double height_;
+    std::map<QString, double> advances_;
+};
+
 /// The range rings' distances, just above each ring on the way north.
 void addRingLabels(const MapGeometry& geometry, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
@@ -573,10 +596,10 @@ void addRingLabels(const MapGeometry& geometry, LabelScene& scene) {
 }
 
 /// Each square's four characters in the middle of the part of it in view.
-void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
+void addSquareNames(const MapGeometry& geometry, const GridLevels& levels, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
     const AzimuthalEquidistant& projection = geometry.projection();
-    const QFont squareFont = fontOfSize(CELL_NAME_SIZE * unit, gridLevels(geometry).drawn > 2);
+    const QFont squareFont = fontOfSize(CELL_NAME_SIZE * unit, levels.drawn > 2);
     const QFontMetricsF squareMetrics(squareFont);
     // A square whose centre is in range is named there; one only partly in view, in the middle of
     // the samples of the disc that fall in it.
@@ -651,7 +674,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
         }
     }
     if (levels.names[1] == CellNames::Whole) {
-        addSquareNames(geometry, scene);
+        addSquareNames(geometry, levels, scene);
     }
     if (levels.drawn <= 2) {
         return;
@@ -662,8 +685,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
         if (levels.names[level] == CellNames::None) {
             continue;
         }
-        const QFont font = fontOfSize(CELL_NAME_SIZE * unit, level + 1 < levels.drawn);
-        const QFontMetricsF metrics(font);
+        TextBoxes boxes(fontOfSize(CELL_NAME_SIZE * unit, level + 1 < levels.drawn));
         const GridStep& step = GRID_STEPS[level];
         const CellSpan span = cellSpan(view, step);
         const long columns = std::lround(FULL_TURN_DEG / step.width);
@@ -680,7 +702,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
                     name = name.right(2);
                 }
                 scene.cells.push_back(
-                    {textAt(name, font, metrics, geometry.toPicture(centre), TEXT_PADDING * unit),
+                    {boxes.at(name, geometry.toPicture(centre), TEXT_PADDING * unit),
                      centre.latitude - step.height / 2, centre.longitude - step.width / 2,
                      step.height, step.width});
             }
