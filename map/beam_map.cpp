@@ -353,8 +353,31 @@ void addFineLines(const MapGeometry& geometry, const ViewBounds& view, int level
     }
 }
 
-/// The fields' and squares' lines over the whole globe.
-void addCoarseLines(const LineProjector& projector, int level, QPainterPath& lines) {
+/// The latitudes a map's clip circle lies within, degrees, widened by a margin: no place is
+/// nearer the station than its difference in latitude.
+struct LatitudeSpan {
+    double south;
+    double north;
+};
+
+LatitudeSpan latitudesShown(const MapGeometry& geometry, double marginDeg) {
+    const double reachKm = geometry.rangeKm() + FINE_CLIP_PX / geometry.scale();
+    const double reachDeg =
+        reachKm / geometry.projection().rimKm() * (FULL_TURN_DEG / 2) + marginDeg;
+    const double home = geometry.projection().centre().latitude;
+    return {home - reachDeg, home + reachDeg};
+}
+
+/// The fields' and squares' lines, a degree a step: of each meridian the stretch that may reach
+/// the picture, and the parallels that may. The edges left out lie wholly beyond the clip circle
+/// and would add nothing, but a short range's map would project the whole globe's for them.
+void addCoarseLines(const MapGeometry& geometry, const LineProjector& projector, int level,
+                    QPainterPath& lines) {
+    // A degree for the meridians' edges, and as much again to spare.
+    constexpr double EDGE_MARGIN_DEG = 2;
+    const LatitudeSpan shown = latitudesShown(geometry, EDGE_MARGIN_DEG);
+    const int firstLatitude = std::max(-90, static_cast<int>(std::floor(shown.south)));
+    const int lastLatitude = std::min(90, static_cast<int>(std::ceil(shown.north)));
     const GridStep& step = GRID_STEPS[level];
     const int coarser = level == 0 ? 0 : GRID_STEPS[level].across;
     int column = 0;
@@ -363,14 +386,14 @@ void addCoarseLines(const LineProjector& projector, int level, QPainterPath& lin
             continue;
         }
         GeoLine meridian;
-        for (double lat = -90; lat <= 90; lat += 1) {
-            meridian.push_back({lat, lon});
+        for (int lat = firstLatitude; lat <= lastLatitude; ++lat) {
+            meridian.push_back({static_cast<double>(lat), lon});
         }
         projector.project(meridian, lines, false);
     }
     int row = 1;
     for (double lat = -90 + step.height; lat < 90; lat += step.height, ++row) {
-        if (coarser != 0 && row % coarser == 0) {
+        if ((coarser != 0 && row % coarser == 0) || lat < shown.south || lat > shown.north) {
             continue;
         }
         GeoLine parallel;
@@ -412,7 +435,7 @@ void paintGrid(QPainter& painter, const MapGeometry& geometry, const LineProject
         if (level >= 2) {
             addFineLines(geometry, view, level, lines);
         } else {
-            addCoarseLines(projector, level, lines);
+            addCoarseLines(geometry, projector, level, lines);
         }
         const double width = finest + GRID_WEIGHT_STEP * (levels.drawn - 1 - level);
         painter.strokePath(lines, dottedPen(painter, GRID_GREEN, width, geometry.sizeUnit()));
@@ -534,6 +557,29 @@ PlacedText textAt(const QString& text, const QFont& font, QPointF centre, double
     return textAt(text, font, QFontMetricsF(font), centre, padding);
 }
 
+/// Texts' boxes in one font, each text measured once: a finer level's names repeat from cell to
+/// cell ("55" in every square), and shaping a text costs far more than looking it up.
+class TextBoxes {
+public:
+    explicit TextBoxes(const QFont& font)
+        : font_(font), metrics_(font), height_(metrics_.height()) {}
+
+    PlacedText at(const QString& text, QPointF centre, double padding) {
+        const auto [known, fresh] = advances_.try_emplace(text, 0.0);
+        if (fresh) {
+            known->second = metrics_.horizontalAdvance(text);
+        }
+        const QSizeF size(known->second + 2 * padding, height_ + 2 * padding);
+        return {text, QRectF(centre - QPointF(size.width() / 2, size.height() / 2), size), font_};
+    }
+
+private:
+    QFont font_;
+    QFontMetricsF metrics_;
+    double height_;
+    std::map<QString, double> advances_;
+};
+
 /// The range rings' distances, just above each ring on the way north.
 void addRingLabels(const MapGeometry& geometry, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
@@ -550,10 +596,10 @@ void addRingLabels(const MapGeometry& geometry, LabelScene& scene) {
 }
 
 /// Each square's four characters in the middle of the part of it in view.
-void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
+void addSquareNames(const MapGeometry& geometry, const GridLevels& levels, LabelScene& scene) {
     const double unit = geometry.sizeUnit();
     const AzimuthalEquidistant& projection = geometry.projection();
-    const QFont squareFont = fontOfSize(CELL_NAME_SIZE * unit, gridLevels(geometry).drawn > 2);
+    const QFont squareFont = fontOfSize(CELL_NAME_SIZE * unit, levels.drawn > 2);
     const QFontMetricsF squareMetrics(squareFont);
     // A square whose centre is in range is named there; one only partly in view, in the middle of
     // the samples of the disc that fall in it.
@@ -567,10 +613,13 @@ void addSquareNames(const MapGeometry& geometry, LabelScene& scene) {
         bool centreInRange = false;
     };
     std::map<int, Sighting> seen;
+    // Only the rows whose latitude is near enough can hold a centre in range.
+    const LatitudeSpan shown = latitudesShown(geometry, 1);
     for (int column = 0; column < COLUMNS; ++column) {
         for (int row = 0; row < ROWS; ++row) {
             const GridPosition centre{-89.5 + row, -179.0 + 2 * column};
-            if (projection.distanceKm(centre) <= geometry.rangeKm()) {
+            if (centre.latitude >= shown.south && centre.latitude <= shown.north &&
+                projection.distanceKm(centre) <= geometry.rangeKm()) {
                 seen[column * ROWS + row] = {geometry.toPicture(centre), 1, true};
             }
         }
@@ -625,7 +674,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
         }
     }
     if (levels.names[1] == CellNames::Whole) {
-        addSquareNames(geometry, scene);
+        addSquareNames(geometry, levels, scene);
     }
     if (levels.drawn <= 2) {
         return;
@@ -636,8 +685,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
         if (levels.names[level] == CellNames::None) {
             continue;
         }
-        const QFont font = fontOfSize(CELL_NAME_SIZE * unit, level + 1 < levels.drawn);
-        const QFontMetricsF metrics(font);
+        TextBoxes boxes(fontOfSize(CELL_NAME_SIZE * unit, level + 1 < levels.drawn));
         const GridStep& step = GRID_STEPS[level];
         const CellSpan span = cellSpan(view, step);
         const long columns = std::lround(FULL_TURN_DEG / step.width);
@@ -654,7 +702,7 @@ void addGridNames(const MapGeometry& geometry, LabelScene& scene) {
                     name = name.right(2);
                 }
                 scene.cells.push_back(
-                    {textAt(name, font, metrics, geometry.toPicture(centre), TEXT_PADDING * unit),
+                    {boxes.at(name, geometry.toPicture(centre), TEXT_PADDING * unit),
                      centre.latitude - step.height / 2, centre.longitude - step.width / 2,
                      step.height, step.width});
             }
@@ -1117,7 +1165,11 @@ std::optional<QByteArray> encodeBeamMap(const MapRequest& request, MapFormat for
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
         case MapFormat::Png: {
-            if (!renderBeamMap(request).save(&buffer, "PNG")) {
+            // The map is opaque to its edges: written without an alpha channel, the encoder
+            // has a quarter less to filter and compress, and no premultiplied colours to undo.
+            QImage image = renderBeamMap(request);
+            image.convertTo(QImage::Format_RGB32);
+            if (!image.save(&buffer, "PNG")) {
                 return std::nullopt;
             }
             break;

@@ -97,17 +97,35 @@ bool lineMeetsBox(const QLineF& line, const QRectF& box) {
 }
 
 /// Where the scene's paths run, as a coarse picture of the cells they pass through, summed so
-/// that whether a box meets a path is four look-ups, however many paths there are.
+/// that whether a box meets a path is four look-ups, however many paths there are. Only the
+/// rectangle of cells the paths reach is kept: a few paths from the centre cross a small part of
+/// the picture, and the whole of it would be megabytes to clear and sum.
 class PathSpace {
 public:
     explicit PathSpace(const LabelScene& scene)
         : cellPx_(std::max(1.0, scene.pictureSize / PATH_CELLS_PER_SIDE)),
-          side_(static_cast<int>(std::ceil(scene.pictureSize / cellPx_)) + 1),
-          sums_(scene.paths.empty() ? 0 : static_cast<std::size_t>(side_ + 1) * (side_ + 1), 0) {
+          side_(static_cast<int>(std::ceil(scene.pictureSize / cellPx_)) + 1) {
         if (scene.paths.empty()) {
             return;
         }
-        std::vector<unsigned char> crossed(static_cast<std::size_t>(side_) * side_, 0);
+        // The cells of the lines' ends, and one more each way for the steps' rounding.
+        const auto cellOf = [&](double at, double spare) {
+            return static_cast<int>(std::clamp(std::floor(at / cellPx_) + spare, 0.0, side_ - 1.0));
+        };
+        int bottom = 0;
+        int right = 0;
+        top_ = side_ - 1;
+        left_ = side_ - 1;
+        for (const QLineF& line : scene.paths) {
+            top_ = std::min(top_, cellOf(std::min(line.y1(), line.y2()), -1));
+            bottom = std::max(bottom, cellOf(std::max(line.y1(), line.y2()), 1));
+            left_ = std::min(left_, cellOf(std::min(line.x1(), line.x2()), -1));
+            right = std::max(right, cellOf(std::max(line.x1(), line.x2()), 1));
+        }
+        rows_ = std::max(0, bottom - top_ + 1);
+        columns_ = std::max(0, right - left_ + 1);
+        sums_.assign(static_cast<std::size_t>(rows_ + 1) * (columns_ + 1), 0);
+        // The cells crossed are marked 1 where their sums go, and summed there in place.
         for (const QLineF& line : scene.paths) {
             // Half-cell steps find every cell the line runs through for more than half a cell;
             // the boxes asked about are grown by more than that.
@@ -117,20 +135,18 @@ public:
             const double dx = line.dx() / cellPx_ / steps;
             const double dy = line.dy() / cellPx_ / steps;
             for (int step = 0; step <= steps; ++step) {
-                const double column = std::floor(x + dx * step);
-                const double row = std::floor(y + dy * step);
-                if (column >= 0 && column < side_ && row >= 0 && row < side_) {
-                    crossed[static_cast<std::size_t>(row) * side_ +
-                            static_cast<std::size_t>(column)] = 1;
+                const double column = std::floor(x + dx * step) - left_;
+                const double row = std::floor(y + dy * step) - top_;
+                if (column >= 0 && column < columns_ && row >= 0 && row < rows_) {
+                    sums_[index(static_cast<int>(row) + 1, static_cast<int>(column) + 1)] = 1;
                 }
             }
         }
-        for (int row = 0; row < side_; ++row) {
-            for (int column = 0; column < side_; ++column) {
-                sums_[index(row + 1, column + 1)] =
-                    crossed[static_cast<std::size_t>(row) * side_ + column] +
-                    sums_[index(row, column + 1)] + sums_[index(row + 1, column)] -
-                    sums_[index(row, column)];
+        for (int row = 0; row < rows_; ++row) {
+            for (int column = 0; column < columns_; ++column) {
+                sums_[index(row + 1, column + 1)] += sums_[index(row, column + 1)] +
+                                                     sums_[index(row + 1, column)] -
+                                                     sums_[index(row, column)];
             }
         }
     }
@@ -140,13 +156,18 @@ public:
         if (sums_.empty()) {
             return false;
         }
-        const auto cell = [&](double at) {
-            return std::clamp(static_cast<int>(std::floor(at / cellPx_)), 0, side_ - 1);
+        // The box's cells within the rectangle kept, counted from its corner: no path runs
+        // outside it.
+        const auto cell = [&](double at, int first) {
+            return std::clamp(static_cast<int>(std::floor(at / cellPx_)), 0, side_ - 1) - first;
         };
-        const int top = cell(box.top());
-        const int bottom = cell(box.bottom());
-        const int left = cell(box.left());
-        const int right = cell(box.right());
+        const int top = std::max(0, cell(box.top(), top_));
+        const int bottom = std::min(rows_ - 1, cell(box.bottom(), top_));
+        const int left = std::max(0, cell(box.left(), left_));
+        const int right = std::min(columns_ - 1, cell(box.right(), left_));
+        if (top > bottom || left > right) {
+            return false;
+        }
         return sums_[index(bottom + 1, right + 1)] - sums_[index(top, right + 1)] -
                    sums_[index(bottom + 1, left)] + sums_[index(top, left)] >
                0;
@@ -166,11 +187,15 @@ public:
 
 private:
     std::size_t index(int row, int column) const {
-        return static_cast<std::size_t>(row) * (side_ + 1) + column;
+        return static_cast<std::size_t>(row) * (columns_ + 1) + column;
     }
 
     double cellPx_;
     int side_;
+    int top_ = 0;  ///< the rectangle of cells kept: its first row and column, and its size
+    int left_ = 0;
+    int rows_ = 0;
+    int columns_ = 0;
     std::vector<int> sums_;
 };
 

@@ -1,6 +1,6 @@
 #include "map/world_data.h"
 
-#include <QFile>
+#include <QResource>
 
 #include <algorithm>
 #include <cmath>
@@ -13,9 +13,11 @@ namespace velmoro::map {
 namespace {
 
 /// Reads the varints and doubles of the world files, as data/make-world-data.py writes them.
+/// Nearly every varint is one byte: the reading runs on bare pointers.
 class Reader {
 public:
-    explicit Reader(const QByteArray& bytes) : bytes_(bytes) {}
+    explicit Reader(const QByteArray& bytes)
+        : at_(bytes.constData()), end_(bytes.constData() + bytes.size()) {}
 
     std::uint64_t varint() {
         std::uint64_t value = 0;
@@ -45,60 +47,67 @@ public:
     }
 
     char next() {
-        if (at_ >= bytes_.size()) {
+        if (at_ == end_) {
             throw std::runtime_error("world data: cut short");
         }
-        return bytes_[at_++];
+        return *at_++;
     }
 
 private:
-    const QByteArray& bytes_;
-    qsizetype at_ = 0;
+    const char* at_;
+    const char* end_;
 };
 
 struct Transform {
     double scaleX, scaleY, translateX, translateY;
 };
 
-GeoLine readLine(Reader& reader, const Transform& transform) {
+constexpr double HALF_TURN_DEG = 180;
+
+/// The bounds of no point at all, for points to widen.
+constexpr GeoBounds NO_BOUNDS{90, -90, HALF_TURN_DEG, -HALF_TURN_DEG, 0};
+
+/// Widens a line's bounds by its point `i`, and by its edge from the point before.
+void widen(GeoBounds& bounds, const GeoLine& line, std::size_t i) {
+    const GridPosition& point = line[i];
+    bounds.south = std::min(bounds.south, point.latitude);
+    bounds.north = std::max(bounds.north, point.latitude);
+    bounds.west = std::min(bounds.west, point.longitude);
+    bounds.east = std::max(bounds.east, point.longitude);
+    if (i > 0) {
+        // On the sphere an edge is no longer than its steps in latitude and longitude together.
+        const double across = std::fabs(point.longitude - line[i - 1].longitude);
+        bounds.longestEdgeDeg =
+            std::max(bounds.longestEdgeDeg, std::fabs(point.latitude - line[i - 1].latitude) +
+                                                std::min(across, 2 * HALF_TURN_DEG - across));
+    }
+}
+
+/// A line, and where asked for its bounds, taken point by point as they are read rather than in
+/// a second pass over the whole world.
+GeoLine readLine(Reader& reader, const Transform& transform, GeoBounds* bounds = nullptr) {
     GeoLine line(reader.varint());
     std::int64_t x = 0;
     std::int64_t y = 0;
-    for (GridPosition& position : line) {
+    for (std::size_t i = 0; i < line.size(); ++i) {
         x += reader.zigzag();
         y += reader.zigzag();
-        position = {static_cast<double>(y) * transform.scaleY + transform.translateY,
-                    static_cast<double>(x) * transform.scaleX + transform.translateX};
+        line[i] = {static_cast<double>(y) * transform.scaleY + transform.translateY,
+                   static_cast<double>(x) * transform.scaleX + transform.translateX};
+        if (bounds != nullptr) {
+            widen(*bounds, line, i);
+        }
     }
     return line;
 }
 
-GeoBounds boundsOf(const GeoLine& line) {
-    constexpr double HALF_TURN_DEG = 180;
-    GeoBounds bounds{90, -90, HALF_TURN_DEG, -HALF_TURN_DEG, 0};
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const GridPosition& point = line[i];
-        bounds.south = std::min(bounds.south, point.latitude);
-        bounds.north = std::max(bounds.north, point.latitude);
-        bounds.west = std::min(bounds.west, point.longitude);
-        bounds.east = std::max(bounds.east, point.longitude);
-        if (i > 0) {
-            // On the sphere an edge is no longer than its steps in latitude and longitude together.
-            const double across = std::fabs(point.longitude - line[i - 1].longitude);
-            bounds.longestEdgeDeg =
-                std::max(bounds.longestEdgeDeg, std::fabs(point.latitude - line[i - 1].latitude) +
-                                                    std::min(across, 2 * HALF_TURN_DEG - across));
-        }
-    }
-    return bounds;
-}
-
 WorldData readWorld(const QString& resource) {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Straight from the resource, uncompressed once, with no copy read out of it.
+    const QResource file(resource);
+    if (!file.isValid()) {
         throw std::runtime_error("world data: not built in");
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.uncompressedData();
     Reader reader(bytes);
     for (char expected : {'V', 'M', 'W', '1'}) {
         if (reader.next() != expected) {
@@ -114,15 +123,17 @@ WorldData readWorld(const QString& resource) {
     world.land.resize(reader.varint());
     for (auto& polygon : world.land) {
         polygon.resize(reader.varint());
-        for (GeoLine& ring : polygon) {
-            ring = readLine(reader, transform);
+        GeoBounds outline = NO_BOUNDS;
+        for (std::size_t ring = 0; ring < polygon.size(); ++ring) {
+            polygon[ring] = readLine(reader, transform, ring == 0 ? &outline : nullptr);
         }
-        world.landBounds.push_back(boundsOf(polygon.empty() ? GeoLine{} : polygon.front()));
+        world.landBounds.push_back(outline);
     }
     world.borders.resize(reader.varint());
     for (GeoLine& border : world.borders) {
-        border = readLine(reader, transform);
-        world.borderBounds.push_back(boundsOf(border));
+        GeoBounds bounds = NO_BOUNDS;
+        border = readLine(reader, transform, &bounds);
+        world.borderBounds.push_back(bounds);
     }
     return world;
 }
