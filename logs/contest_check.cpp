@@ -485,11 +485,11 @@ void linkBustedCalls(BandWork& work) {
         work.link(x.station, x.contact, x.otherStation, x.otherContact);
         ContactCheck& busted = work.checks[x.station][x.contact];
         busted.outcome = Outcome::BustedCall;
-        busted.charactersOff = x.distance;
+        busted.charactersOff = static_cast<std::uint8_t>(x.distance);
         busted.heldElsewhere = x.heldElsewhere;
         ContactCheck& there = work.checks[x.otherStation][x.otherContact];
         there.bustedThere = true;
-        there.charactersOff = x.distance;
+        there.charactersOff = static_cast<std::uint8_t>(x.distance);
     }
 }
 

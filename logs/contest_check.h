@@ -155,16 +155,16 @@ struct ContactCheck {
     std::size_t workedStation = NO_STATION;  ///< the log of the call worked, suffixes aside
     long points = 0;                         ///< pointsFor(outcome, the rule's points, costs)
     std::optional<long> minutesApart;  ///< from the matching contact, when both times can be read
-    std::size_t charactersOff = 0;     ///< how far a busted call is from the right one
     bool numberWrong = false;          ///< this side copied another serial than the other sent
     bool locatorWrong = false;         ///< this side copied another WWL than the other's PWWLo
     bool locatorUnchecked = false;     ///< the matching log's PWWLo: none, no locator or two
     bool theirNumberWrong = false;     ///< the other side copied another serial than this sent
     bool theirLocatorWrong = false;    ///< the other side copied another WWL than this PWWLo
-    bool loggedOtherwise = false;  ///< the other log holds this station's call written otherwise
-    bool bustedThere = false;      ///< ... a call a character or two off: a busted call there
-    bool suffixesAside = false;    ///< the worked call's log has its PCall with another suffix
-    bool heldElsewhere = false;    ///< a busted call other logs hold: same minute, both serials
+    bool loggedOtherwise = false;    ///< the other log holds this station's call written otherwise
+    bool bustedThere = false;        ///< ... a call a character or two off: a busted call there
+    bool suffixesAside = false;      ///< the worked call's log has its PCall with another suffix
+    bool heldElsewhere = false;      ///< a busted call other logs hold: same minute, both serials
+    std::uint8_t charactersOff = 0;  ///< how far a busted call is from the right one: 1 or 2
 
     bool operator==(const ContactCheck&) const = default;
 };
