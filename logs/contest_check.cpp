@@ -763,11 +763,6 @@ void LoggedContact::setFields(const std::array<std::string_view, FIELD_COUNT>& f
     }
 }
 
-std::string_view LoggedContact::field(Field which) const {
-    const std::size_t start = which == 0 ? 0 : ends_[which - 1];
-    return std::string_view(text_).substr(start, ends_[which] - start);
-}
-
 std::string_view outcomeName(Outcome outcome) {
     switch (outcome) {
         case Outcome::Confirmed:

@@ -45,7 +45,10 @@ public:
 
     /// Keeps the texts of the fields, in the order of Field.
     void setFields(const std::array<std::string_view, FIELD_COUNT>& fields);
-    std::string_view field(Field which) const;
+    std::string_view field(Field which) const {
+        const std::size_t start = which == 0 ? 0 : ends_[which - 1];
+        return std::string_view(text_).substr(start, ends_[which] - start);
+    }
 
     std::string_view date() const { return field(Date); }
     std::string_view time() const { return field(Time); }
