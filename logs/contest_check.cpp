@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -60,8 +60,8 @@ bool sameNumber(std::string_view a, std::string_view b) {
     return upperCase(a) == upperCase(b);
 }
 
-/// A contact's YYMMDD (or YYYYMMDD, from 2000 on) and HHMM as minutes since 2000-01-01, when both
-/// are valid.
+/// A contact's YYMMDD (or YYYYMMDD, from 2000 into the year 6082) and HHMM as minutes since
+/// 2000-01-01, when both are valid.
 std::optional<long> minutesOf(std::string_view date, std::string_view time) {
     constexpr UtcSeconds START_OF_2000 = 946'684'800;  // 2000-01-01T00:00Z
     constexpr std::int64_t SECONDS_PER_MINUTE = 60;
@@ -75,7 +75,13 @@ std::optional<long> minutesOf(std::string_view date, std::string_view time) {
     if (!day || !clock || *day < START_OF_2000) {
         return std::nullopt;
     }
-    return static_cast<long>((*day + *clock - START_OF_2000) / SECONDS_PER_MINUTE);
+    const std::int64_t minutes = (*day + *clock - START_OF_2000) / SECONDS_PER_MINUTE;
+    // A date thousands of years ahead is a slip of the keyboard, not a contest's: so every time
+    // that can be read fits the 32 bits the band's index keeps it in.
+    if (minutes > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<long>(minutes);
 }
 
 /// Levenshtein distance between two short texts, or BUSTED_CHARACTERS + 1 when it is larger.
@@ -102,14 +108,18 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 constexpr std::uint32_t NO_CALL = static_cast<std::uint32_t>(-1);  // a call nobody in the band has
+constexpr std::int32_t NO_MINUTE = std::numeric_limits<std::int32_t>::min();  // no time: first
+constexpr std::int32_t LAST_MINUTE = std::numeric_limits<std::int32_t>::max();
 
 /// One band as the check walks it: calls upper-cased once and numbered by their text without
 /// suffix, each station's contacts ordered by that number, and all the band's contacts ordered
 /// by number and time, so that finding who logged whom when is a binary search.
 struct BandIndex {
+    // In 16 bytes, since a band holds one for each of its contacts twice: minutes since 2000 of
+    // a two-digit year's date fit 32 bits.
     struct ContactRef {
         std::uint32_t call;
-        long minute;  // LONG_MIN when the time cannot be read
+        std::int32_t minute;  // NO_MINUTE when the time cannot be read
         std::uint32_t station;
         std::uint32_t contact;
 
@@ -144,7 +154,8 @@ struct BandIndex {
             for (std::uint32_t c = 0; c < calls[s].size(); ++c) {
                 ids.push_back(number(withoutSuffix(calls[s][c])));
                 const auto& minutes = stations[s].log.contacts[c].minutes;
-                refs.push_back({ids.back(), minutes.value_or(LONG_MIN), s, c});
+                refs.push_back(
+                    {ids.back(), minutes ? static_cast<std::int32_t>(*minutes) : NO_MINUTE, s, c});
             }
             std::sort(refs.begin(), refs.end());
             everyContact.insert(everyContact.end(), refs.begin(), refs.end());
@@ -165,14 +176,19 @@ struct BandIndex {
 
     static std::span<const ContactRef> withCall(const std::vector<ContactRef>& refs,
                                                 std::uint32_t id, long from, long to) {
-        const auto first = std::lower_bound(refs.begin(), refs.end(), ContactRef{id, from, 0, 0});
-        const auto last = std::upper_bound(first, refs.end(), ContactRef{id, to, NO_CALL, NO_CALL});
+        const auto minute = [](long minutes) {
+            return static_cast<std::int32_t>(std::clamp<long>(minutes, NO_MINUTE, LAST_MINUTE));
+        };
+        const auto first =
+            std::lower_bound(refs.begin(), refs.end(), ContactRef{id, minute(from), 0, 0});
+        const auto last =
+            std::upper_bound(first, refs.end(), ContactRef{id, minute(to), NO_CALL, NO_CALL});
         return {first, last};
     }
 
     /// The contacts of `station` with the call numbered `id`, suffixes aside.
     std::span<const ContactRef> contactsWith(std::size_t station, std::uint32_t id) const {
-        return withCall(byCall[station], id, LONG_MIN, LONG_MAX);
+        return withCall(byCall[station], id, NO_MINUTE, LAST_MINUTE);
     }
 
     /// Every contact of the band with the call numbered `id` between two times, both included.
@@ -326,7 +342,7 @@ void linkInWindow(BandWork& work) {
             for (const BandIndex::ContactRef& a : mine) {
                 for (const BandIndex::ContactRef& b :
                      band.contactsWith(other, band.stationCallIds[s])) {
-                    if (a.minute == LONG_MIN || b.minute == LONG_MIN ||
+                    if (a.minute == NO_MINUTE || b.minute == NO_MINUTE ||
                         std::abs(a.minute - b.minute) > window) {
                         continue;
                     }
@@ -368,7 +384,7 @@ void linkProblemLines(BandWork& work) {
             // Lines without a time come first among a call's contacts.
             for (const BandIndex::ContactRef& ref :
                  band.contactsWith(other, band.stationCallIds[s])) {
-                if (ref.minute != LONG_MIN) {
+                if (ref.minute != NO_MINUTE) {
                     break;
                 }
                 if (work.linked[other][ref.contact]) {
@@ -512,7 +528,7 @@ void nameUnmatchedProblemLine(const BandWork& work, ContactCheck& check, std::si
                               std::size_t other) {
     for (const BandIndex::ContactRef& ref :
          work.band.contactsWith(other, work.band.stationCallIds[station])) {
-        if (ref.minute != LONG_MIN) {
+        if (ref.minute != NO_MINUTE) {
             return;  // lines without a time come first among a call's contacts
         }
         if (!work.linked[other][ref.contact]) {
@@ -569,7 +585,7 @@ void judgeContacts(BandWork& work) {
                         std::optional<std::pair<long, std::uint32_t>> nearest;
                         for (const BandIndex::ContactRef& ref :
                              band.contactsWith(other, band.stationCallIds[s])) {
-                            if (ref.minute == LONG_MIN || work.linked[other][ref.contact]) {
+                            if (ref.minute == NO_MINUTE || work.linked[other][ref.contact]) {
                                 continue;
                             }
                             const std::pair key{std::abs(*contact.minutes - ref.minute),

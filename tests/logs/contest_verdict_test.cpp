@@ -315,6 +315,17 @@ INSTANTIATE_TEST_SUITE_P(
               "both logs agree; OK1AAA's line 9 has no call: matched on the time and serial "
               "numbers"},
              {"d.edi", 8, Outcome::Confirmed, 334}}},
+        // A's date is thousands of years ahead: no date of a contest, so a problem line, and B,
+        // which copied right, keeps its contact.
+        ContestCase{
+            "ADateThousandsOfYearsAheadCannotBeRead",
+            {{"a.edi", "OK1AAA", "JO50LL", "144", {"99991231 1400 OK1BBB 001 001 JO51LL"}},
+             {"b.edi", "OK1BBB", "JO51LL", "144", {"260704 1400 OK1AAA 001 001 JO50LL"}}},
+            {{"a.edi", 8, Outcome::ProblemLine, 0,
+              "the date 99991231 cannot be read: the line cannot be checked"},
+             {"b.edi", 8, Outcome::Confirmed, 112,
+              "both logs agree; OK1AAA's line 8 has a date or time that cannot be read (99991231 "
+              "1400): matched on the call and serial numbers"}}},
         // A wrote two times that cannot be read. Its line with B has neither serial number B's
         // line has (A received 001, B sent 005; B received 007, A sent 001): another contact, or
         // none, so B's contact is not in A's log. Its line with C has C's received number right
