@@ -625,5 +625,30 @@ TEST(StationLogs, AStationWhoseLogCannotBeReadIsNoUniqueCall) {
               Outcome::Unique);
 }
 
+TEST(BustedCalls, AbsentSerialNumbersDoNotAgree) {
+    // No serial number in any of the three logs. OK1BBC, which C heard too, is taken for A's
+    // busted OK1BBB only when both serial numbers agree; numbers that are not there agree on
+    // nothing, so A's contact stays unchecked (112 points, JO50LL to JO51LL) and B's is not in
+    // A's log.
+    const auto log = [](const std::string& file, const std::string& call,
+                        const std::string& locator, const std::string& contact) {
+        auto read = readContestLog(file, "[REG1TEST;1]\nTName=Verdicts\nPCall=" + call +
+                                             "\nPWWLo=" + locator + "\nPBand=144\n" +
+                                             "PSect=SINGLE\n[QSORecords;1]\n" + contact +
+                                             "\n[END;" + call + "]\n");
+        EXPECT_TRUE(std::holds_alternative<ContestLog>(read)) << file;
+        return std::get<ContestLog>(std::move(read));
+    };
+    std::vector<ContestLog> logs;
+    logs.push_back(log("a.edi", "OK1AAA", "JO50LL", "260704;1400;OK1BBC;1;59;;59;;;JO51LL;1;;;;"));
+    logs.push_back(log("b.edi", "OK1BBB", "JO51LL", "260704;1400;OK1AAA;1;59;;59;;;JO50LL;1;;;;"));
+    logs.push_back(log("c.edi", "OK1CCC", "JO52LL", "260704;1430;OK1BBC;1;59;;59;;;JO51LL;1;;;;"));
+    const ContestCheck check = checkContest(std::move(logs), iaruRegion1Rules());
+    const ContactCheck& a = stationIn(check, "a.edi").contacts.at(0);
+    EXPECT_EQ(a.outcome, Outcome::Unchecked);
+    EXPECT_EQ(a.points, 112);
+    EXPECT_EQ(stationIn(check, "b.edi").contacts.at(0).outcome, Outcome::NotInLog);
+}
+
 }  // namespace
 }  // namespace velmoro::check
