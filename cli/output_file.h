@@ -15,7 +15,8 @@ namespace velmoro::cli {
 /// synced: a failure leaves the old file as it was, and a replaced file keeps its permissions. A
 /// FIFO, a device or any other kind of file is opened and written into directly. Returns the
 /// reason when the bytes could not all be written, such as "No space left on device". On Windows
-/// the path is UTF-8 and the temporary file replaces the old one with MoveFileExW.
+/// the path is UTF-8 and the temporary file replaces the old one with MoveFileExW. Not for
+/// several threads at once: a new file's mode is read from the umask by setting it.
 std::optional<std::string> writeWholeFile(const std::string& path, std::string_view bytes);
 
 /// Writes `bytes` into a new file `path`, failing when anything is there already: for the files

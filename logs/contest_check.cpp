@@ -60,6 +60,12 @@ bool sameNumber(std::string_view a, std::string_view b) {
     return upperCase(a) == upperCase(b);
 }
 
+/// Whether two serial numbers tell that two lines are one contact: the same, and written. Numbers
+/// that neither wrote agree on nothing.
+bool numbersAgree(std::string_view a, std::string_view b) {
+    return !a.empty() && !b.empty() && sameNumber(a, b);
+}
+
 /// A contact's YYMMDD (or YYYYMMDD, from 2000 into the year 6082) and HHMM as minutes since
 /// 2000-01-01, when both are valid.
 std::optional<long> minutesOf(std::string_view date, std::string_view time) {
@@ -108,6 +114,9 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 }
 
 constexpr std::uint32_t NO_CALL = static_cast<std::uint32_t>(-1);  // a call nobody in the band has
+// Logs cut times to the minute: one contact across a minute's turn is 1410 in one, 1411 in the
+// other.
+constexpr long ONE_CONTACT_MINUTES_APART = 1;
 constexpr std::int32_t NO_MINUTE = std::numeric_limits<std::int32_t>::min();  // no time: first
 constexpr std::int32_t LAST_MINUTE = std::numeric_limits<std::int32_t>::max();
 
@@ -392,8 +401,8 @@ void linkProblemLines(BandWork& work) {
                 }
                 const LoggedContact& theirs = work.contactAt(other, ref.contact);
                 const int agreeing =
-                    (sameNumber(mine.receivedNumber(), theirs.sentNumber()) ? 1 : 0) +
-                    (sameNumber(theirs.receivedNumber(), mine.sentNumber()) ? 1 : 0);
+                    (numbersAgree(mine.receivedNumber(), theirs.sentNumber()) ? 1 : 0) +
+                    (numbersAgree(theirs.receivedNumber(), mine.sentNumber()) ? 1 : 0);
                 if (agreeing > bestAgreeing) {
                     best = ref.contact;
                     bestAgreeing = agreeing;
@@ -414,8 +423,8 @@ void linkProblemLines(BandWork& work) {
                 const LoggedContact& theirs = work.contactAt(other, ref.contact);
                 const std::pair key{std::abs(*mine.minutes - ref.minute), ref.contact};
                 if (!work.linked[other][ref.contact] &&
-                    sameNumber(mine.receivedNumber(), theirs.sentNumber()) &&
-                    sameNumber(theirs.receivedNumber(), mine.sentNumber()) &&
+                    numbersAgree(mine.receivedNumber(), theirs.sentNumber()) &&
+                    numbersAgree(theirs.receivedNumber(), mine.sentNumber()) &&
                     (!nearest || key < *nearest)) {
                     nearest = key;
                 }
@@ -432,7 +441,7 @@ void linkProblemLines(BandWork& work) {
 /// station a character or two off logged at this time, from the locator and with the number
 /// this side received, on a line no other contact has taken. The nearest call, then time wins.
 /// A call that sent no log but other logs hold too may be a station on the air: it is taken for
-/// a busted call only when the other line was logged the same minute with both serial numbers
+/// a busted call only when the other line was logged within a minute with both serial numbers
 /// agreeing, each side's received number the other's sent one, so that the station that logged
 /// this one right keeps its contact.
 void linkBustedCalls(BandWork& work) {
@@ -472,10 +481,11 @@ void linkBustedCalls(BandWork& work) {
                 const ContestLog& otherLog = band.stations[ref.station].log;
                 const LoggedContact& theirs = otherLog.contacts[ref.contact];
                 const bool standsFor =
-                    heldElsewhere ? ref.minute == *mine.minutes &&
-                                        sameNumber(theirs.receivedNumber(), mine.sentNumber())
-                                  : sameText(mine.receivedWwl(), otherLog.locator);
-                if (!standsFor || !sameNumber(mine.receivedNumber(), theirs.sentNumber())) {
+                    heldElsewhere
+                        ? std::abs(*mine.minutes - ref.minute) <= ONE_CONTACT_MINUTES_APART &&
+                              numbersAgree(theirs.receivedNumber(), mine.sentNumber())
+                        : sameText(mine.receivedWwl(), otherLog.locator);
+                if (!standsFor || !numbersAgree(mine.receivedNumber(), theirs.sentNumber())) {
                     continue;
                 }
                 const std::size_t distance =

@@ -117,8 +117,9 @@ void appendHtml(std::string& out, std::string_view text) {
             case '"':
                 out += "&quot;";
                 break;
-            default:
+            case '\'':
                 out += "&#39;";
+                break;
         }
         from = at + 1;
     }
@@ -595,7 +596,9 @@ void appendReason(std::string& text, const Finding& finding) {
             if (finding.otherTimeUnreadable) {
                 addNote(text, {otherCall, "'s line ", std::to_string(finding.otherLine),
                                " has a date or time that cannot be read (", finding.otherDate, " ",
-                               finding.otherTime, "): matched on the call and serial numbers"});
+                               finding.otherTime, "): matched on the call and ",
+                               finding.number || finding.theirNumber ? "a serial number"
+                                                                     : "serial numbers"});
             }
             if (finding.otherCallMissing) {
                 addNote(text, {otherCall, "'s line ", std::to_string(finding.otherLine),

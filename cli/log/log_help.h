@@ -163,7 +163,7 @@ inline constexpr std::string_view CHECK_ABOUT =
     "this station copied call, number and locator right; a mistake of the other side\n"
     "costs the other side only), not in log, busted call, wrong locator, wrong number,\n"
     "time mismatch, unchecked (no log from that call) or unique (no log and no other\n"
-    "contact with it). Confirmed and unchecked contacts keep their IARU points, the\n"
+    "station logged it). Confirmed and unchecked contacts keep their IARU points, the\n"
     "others score 0; a duplicate keeps its outcome with 0 points. Of two logs of one\n"
     "station and band the later by name is checked, and the choice is said.\n";
 

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
+#include <limits>
 #include <random>
 #include <system_error>
 
@@ -169,30 +169,27 @@ std::optional<std::string> replaceReportFolder(const std::string& requested,
                kept;
     }
     const std::string freshText = pathBytes(*fresh);
-    // Made and written on every processor. Once one fails the rest are not begun, and of those
-    // that failed the first in order is told.
-    std::atomic<bool> anyFailed{false};
-    std::mutex failureLock;
-    std::optional<std::size_t> firstFailed;
-    std::string failure;
+    // Made and written on every processor. Once one fails, those after it are not begun; those
+    // before it still are, so that the first to fail in order is the one told, as when written
+    // one after the other.
+    constexpr std::size_t NONE_FAILED = std::numeric_limits<std::size_t>::max();
+    std::atomic<std::size_t> firstFailed{NONE_FAILED};
+    std::vector<std::string> problems(reports.size());
     forEachIndexInParallel(reports.size(), [&](std::size_t i) {
-        if (anyFailed) {
+        if (i > firstFailed) {
             return;
         }
-        auto problem = writeNewFile(freshText + "/" + reports[i].name, reports[i].bytes());
-        if (problem) {
-            const std::lock_guard<std::mutex> hold(failureLock);
-            anyFailed = true;
-            if (!firstFailed || i < *firstFailed) {
-                firstFailed = i;
-                failure = std::move(*problem);
+        if (auto problem = writeNewFile(freshText + "/" + reports[i].name, reports[i].bytes())) {
+            problems[i] = std::move(*problem);
+            std::size_t failed = firstFailed;
+            while (i < failed && !firstFailed.compare_exchange_weak(failed, i)) {
             }
         }
     });
-    if (firstFailed) {
+    if (firstFailed != NONE_FAILED) {
         removeReports(*fresh);
-        return "cannot write " + quotedPath(targetText + "/" + reports[*firstFailed].name) + ": " +
-               failure + "; no report written" + kept;
+        return "cannot write " + quotedPath(targetText + "/" + reports[firstFailed].name) + ": " +
+               problems[firstFailed] + "; no report written" + kept;
     }
     // Synced once for all: a sync per report would cost more than the whole check.
     if (const auto problem = syncFileSystem(freshText)) {

@@ -288,6 +288,10 @@ TEST(RankingPage, TellsTheContestItsRulesAndEveryLogBesideTheRanking) {
                       "the total is the points times the multipliers.</li>"));
     EXPECT_TRUE(holds(page, "<li>From the contest&#39;s rules file.</li>"));
     EXPECT_TRUE(holds(page,
+                      "<li>Costs: a contact that is not confirmed scores 0; a not-in-log "
+                      "costs its points 1 time more; penalties beyond the points earned leave "
+                      "a total below 0, not multiplied; a unique call keeps its points.</li>"));
+    EXPECT_TRUE(holds(page,
                       "<li>Time window: two logs&#39; times of one contact may be up to 10 "
                       "minutes apart.</li>"));
     // Logs by their file names, never by the folders they came from.
@@ -318,6 +322,18 @@ TEST(RankingPage, NamesTheDefaultRulesAndAnUnknownPeriod) {
     EXPECT_FALSE(holds(page, "Logs left out"));
     EXPECT_FALSE(holds(page, "Logs set aside"));
     EXPECT_FALSE(holds(page, "Logs refused"));
+}
+
+TEST(RankingPage, SaysFixedPointsNeedTwoLocators) {
+    ContestCheck check = reportContest();
+    check.rules.points = {PointsRule::Kind::Fixed, {}, 2, 0};
+    const std::string page = rankingPage(check, reportFiles(check), ReportContext{});
+    EXPECT_TRUE(holds(page,
+                      "<li>Points of a contact: 2 for every contact with two valid "
+                      "locators.</li>"));
+    EXPECT_TRUE(holds(page,
+                      "<li>Costs: a contact that is not confirmed scores 0; a unique call "
+                      "scores 0.</li>"));
 }
 
 TEST(StationPage, ShowsEveryContactWithTheOtherLogsLine) {

@@ -169,8 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {"b.edi", 8, Outcome::NotInLog, 0},
                      {"b.edi", 9, Outcome::Duplicate, 0}}},
         // DL1EEF is in A's log alone and sent none: DL1EEE, one character off, logged A then,
-        // from the locator and with the number A copied. DL1EEX is heard by B and F: a station,
-        // not a busted call. A and B logged each other 30 minutes apart: a time mismatch, though
+        // from the locator and with the number A copied. B logged DL1EEX at 1410 and DL1EEE
+        // logged B at 1411, both serial numbers agreeing both ways (007 and 001): B's busted call,
+        // though F heard a DL1EEX too, and E, which copied right, keeps its contact. F's DL1EEX,
+        // whose numbers no line of E holds, stays unchecked. A and B logged each other 30
+        // minutes apart: a time mismatch, though
         // OK1BBC (one off OK1BBB) logged A at 1502 with the number A received. F logged E right at
         // 1600, and that line of E cannot also make F's DL1EFE a busted call.
         ContestCase{
@@ -203,12 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
               "at 1401 and sent 005"},
              {"a.edi", 9, Outcome::TimeMismatch, 0,
               "OK1BBB logged it at 260704 1530, 30 minutes away (window 10)"},
-             {"b.edi", 8, Outcome::Unchecked, 334},
+             {"b.edi", 8, Outcome::BustedCall, 0,
+              "no log from DL1EEX, though other logs hold it; DL1EEE (1 character off) logged it "
+              "at 1411 and sent 007, and both serial numbers agree"},
              {"b.edi", 9, Outcome::TimeMismatch, 0},
              {"e.edi", 8, Outcome::Confirmed, 445,
               "this station copied right; OK1AAA logged this station as DL1EEF, a busted call "
               "there"},
-             {"e.edi", 9, Outcome::NotInLog, 0},
+             {"e.edi", 9, Outcome::Confirmed, 334,
+              "this station copied right; OK1BBB logged this station as DL1EEX, a busted call "
+              "there"},
              {"e.edi", 10, Outcome::Confirmed, 223},
              {"f.edi", 8, Outcome::Unchecked, 223},
              {"f.edi", 9, Outcome::Confirmed, 223},
@@ -219,8 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A's 001). B copied right and keeps the contact; A's line is the busted call. D logged
         // OK1EEF (C heard it too) the minute E logged D, but only E's number reached D right (E
         // copied 009 for D's 001): one serial is not enough for a call others hold, so D's
-        // contact stays unchecked and E's is not in D's log. (A minute apart is not enough
-        // either: DL1EEX above.)
+        // contact stays unchecked and E's is not in D's log.
         ContestCase{
             "ABustedCallOtherLogsHoldToo",
             {{"a.edi", "OK1AAA", "JO50LL", "144", {"260704 1400 OK1BBC 001 002 JO51LL"}},
@@ -346,8 +352,8 @@ INSTANTIATE_TEST_SUITE_P(
               "cannot be read (260704 930), and neither serial number agrees"},
              {"c.edi", 8, Outcome::Confirmed, 223,
               "this station copied right; OK1AAA copied 004 for 009; OK1AAA's line 9 has a date "
-              "or time that cannot be read (260704 931): matched on the call and serial "
-              "numbers"}}},
+              "or time that cannot be read (260704 931): matched on the call and a serial "
+              "number"}}},
         // A names no PWWLo, B two that disagree (D copied the first), C one that is no locator:
         // D's copies cannot be judged and keep their points. A, B and C, without one locator of
         // their own, score nothing, as the EDI reader scores them.
