@@ -111,6 +111,19 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+/// Writes all of `bytes` into a new file, flushes it to the disk and closes it: the first error,
+/// or 0.
+DWORD writeFlushAndClose(HANDLE file, std::string_view bytes) {
+    DWORD error = 0;
+    if (!writeAll(file, bytes) || !FlushFileBuffers(file)) {
+        error = GetLastError();
+    }
+    if (!CloseHandle(file) && error == 0) {
+        error = GetLastError();
+    }
+    return error;
+}
+
 std::optional<std::string> writeInto(const std::wstring& path, std::string_view bytes) {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, 0, nullptr);
@@ -147,13 +160,7 @@ std::optional<std::string> replaceWhole(const std::wstring& path, std::string_vi
     if (file == INVALID_HANDLE_VALUE) {
         return reasonOf(GetLastError());
     }
-    DWORD error = 0;
-    if (!writeAll(file, bytes) || !FlushFileBuffers(file)) {
-        error = GetLastError();
-    }
-    if (!CloseHandle(file) && error == 0) {
-        error = GetLastError();
-    }
+    DWORD error = writeFlushAndClose(file, bytes);
     if (error == 0 && !MoveFileExW(temporary.c_str(), path.c_str(),
                                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         error = GetLastError();
@@ -310,13 +317,7 @@ std::optional<std::string> writeNewFile(const std::string& path, std::string_vie
     if (file == INVALID_HANDLE_VALUE) {
         return reasonOf(GetLastError());
     }
-    DWORD error = 0;
-    if (!writeAll(file, bytes) || !FlushFileBuffers(file)) {
-        error = GetLastError();
-    }
-    if (!CloseHandle(file) && error == 0) {
-        error = GetLastError();
-    }
+    const DWORD error = writeFlushAndClose(file, bytes);
     if (error != 0) {
         DeleteFileW(name.c_str());
         return reasonOf(error);
