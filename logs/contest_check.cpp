@@ -52,6 +52,9 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
 
 /// Serial numbers agree as numbers ("012" is 12), anything else as text, case aside.
 bool sameNumber(std::string_view a, std::string_view b) {
+    if (a == b) {
+        return true;  // as most are: no number to read
+    }
     const auto numberA = wholeNumber(a);
     const auto numberB = wholeNumber(b);
     if (numberA && numberB) {
