@@ -554,82 +554,79 @@ void nameUnmatchedProblemLine(const BandWork& work, ContactCheck& check, std::si
     }
 }
 
-/// Every contact's outcome, once the lines are linked.
-void judgeContacts(BandWork& work) {
+/// The outcome of every contact of station `s`, once the lines are linked. Only the station's
+/// own checks are written, so that stations may be judged side by side.
+void judgeContacts(BandWork& work, std::size_t s) {
     const BandIndex& band = work.band;
-    for (std::size_t s = 0; s < band.stations.size(); ++s) {
-        const ContestLog& log = band.stations[s].log;
-        for (std::uint32_t c = 0; c < work.checks[s].size(); ++c) {
-            ContactCheck& check = work.checks[s][c];
-            const LoggedContact& contact = log.contacts[c];
-            const std::size_t other = work.workedStation(s, c);
-            if (other != NO_STATION && other != s) {
-                check.workedStation = other;
-                check.suffixesAside = band.stationCalls[other] != band.calls[s][c];
-            }
-            switch (work.roles[s][c]) {
-                case Role::Problem:
-                    check.outcome = Outcome::ProblemLine;
-                    break;
-                case Role::Outside:
-                    check.outcome = Outcome::OutsideContest;
-                    break;
-                case Role::Repeat:
-                    check.outcome = Outcome::Duplicate;
-                    break;
-                case Role::Counted:
-                    if (check.outcome == Outcome::BustedCall) {
-                        break;
-                    }
-                    if (work.linked[s][c]) {
-                        const ContestLog& otherLog = band.stations[check.otherStation].log;
-                        const LoggedContact& theirs = otherLog.contacts[check.otherContact];
-                        judgeCopy(check, contact, otherLog, theirs);
-                        check.loggedOtherwise =
-                            check.bustedThere ||
-                            band.calls[check.otherStation][check.otherContact] !=
-                                band.stationCalls[s];
-                        check.theirNumberWrong =
-                            !sameNumber(theirs.receivedNumber(), contact.sentNumber());
-                        check.theirLocatorWrong =
-                            locatorUsable(log) && !sameText(theirs.receivedWwl(), log.locator);
-                    } else if (other != NO_STATION) {
-                        // Not in the window: the nearest line no other contact has taken.
-                        std::optional<std::pair<long, std::uint32_t>> nearest;
-                        for (const BandIndex::ContactRef& ref :
-                             band.contactsWith(other, band.stationCallIds[s])) {
-                            if (ref.minute == NO_MINUTE || work.linked[other][ref.contact]) {
-                                continue;
-                            }
-                            const std::pair key{std::abs(*contact.minutes - ref.minute),
-                                                ref.contact};
-                            if (!nearest || key < *nearest) {
-                                nearest = key;
-                            }
-                        }
-                        if (nearest) {
-                            check.outcome = Outcome::TimeMismatch;
-                            check.otherStation = other;
-                            check.otherContact = nearest->second;
-                            const LoggedContact& theirs = work.contactAt(other, nearest->second);
-                            check.otherLine = theirs.line;
-                            check.minutesApart = minutesApart(contact, theirs);
-                        } else {
-                            check.outcome = Outcome::NotInLog;
-                            nameUnmatchedProblemLine(work, check, s, other);
-                        }
-                    } else {
-                        const std::string suffixFree(withoutSuffix(band.calls[s][c]));
-                        const auto holders = work.holders.find(suffixFree);
-                        const bool unique = !work.callsWithLogs.contains(suffixFree) &&
-                                            holders != work.holders.end() && holders->second == 1;
-                        check.outcome = unique ? Outcome::Unique : Outcome::Unchecked;
-                    }
-                    break;
-            }
-            check.points =
-                pointsFor(check.outcome, rulePoints(work.rules, log, contact), work.rules.costs);
+    const ContestLog& log = band.stations[s].log;
+    for (std::uint32_t c = 0; c < work.checks[s].size(); ++c) {
+        ContactCheck& check = work.checks[s][c];
+        const LoggedContact& contact = log.contacts[c];
+        const std::size_t other = work.workedStation(s, c);
+        if (other != NO_STATION && other != s) {
+            check.workedStation = other;
+            check.suffixesAside = band.stationCalls[other] != band.calls[s][c];
         }
+        switch (work.roles[s][c]) {
+            case Role::Problem:
+                check.outcome = Outcome::ProblemLine;
+                break;
+            case Role::Outside:
+                check.outcome = Outcome::OutsideContest;
+                break;
+            case Role::Repeat:
+                check.outcome = Outcome::Duplicate;
+                break;
+            case Role::Counted:
+                if (check.outcome == Outcome::BustedCall) {
+                    break;
+                }
+                if (work.linked[s][c]) {
+                    const ContestLog& otherLog = band.stations[check.otherStation].log;
+                    const LoggedContact& theirs = otherLog.contacts[check.otherContact];
+                    judgeCopy(check, contact, otherLog, theirs);
+                    check.loggedOtherwise =
+                        check.bustedThere ||
+                        band.calls[check.otherStation][check.otherContact] != band.stationCalls[s];
+                    check.theirNumberWrong =
+                        !sameNumber(theirs.receivedNumber(), contact.sentNumber());
+                    check.theirLocatorWrong =
+                        locatorUsable(log) && !sameText(theirs.receivedWwl(), log.locator);
+                } else if (other != NO_STATION) {
+                    // Not in the window: the nearest line no other contact has taken.
+                    std::optional<std::pair<long, std::uint32_t>> nearest;
+                    for (const BandIndex::ContactRef& ref :
+                         band.contactsWith(other, band.stationCallIds[s])) {
+                        if (ref.minute == NO_MINUTE || work.linked[other][ref.contact]) {
+                            continue;
+                        }
+                        const std::pair key{std::abs(*contact.minutes - ref.minute), ref.contact};
+                        if (!nearest || key < *nearest) {
+                            nearest = key;
+                        }
+                    }
+                    if (nearest) {
+                        check.outcome = Outcome::TimeMismatch;
+                        check.otherStation = other;
+                        check.otherContact = nearest->second;
+                        const LoggedContact& theirs = work.contactAt(other, nearest->second);
+                        check.otherLine = theirs.line;
+                        check.minutesApart = minutesApart(contact, theirs);
+                    } else {
+                        check.outcome = Outcome::NotInLog;
+                        nameUnmatchedProblemLine(work, check, s, other);
+                    }
+                } else {
+                    const std::string suffixFree(withoutSuffix(band.calls[s][c]));
+                    const auto holders = work.holders.find(suffixFree);
+                    const bool unique = !work.callsWithLogs.contains(suffixFree) &&
+                                        holders != work.holders.end() && holders->second == 1;
+                    check.outcome = unique ? Outcome::Unique : Outcome::Unchecked;
+                }
+                break;
+        }
+        check.points =
+            pointsFor(check.outcome, rulePoints(work.rules, log, contact), work.rules.costs);
     }
 }
 
@@ -931,7 +928,8 @@ std::variant<ContestLog, RefusedLog> readContestLog(std::string fileName, std::s
 }
 
 ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules,
-                          std::span<const RefusedLog> unreadable) {
+                          std::span<const RefusedLog> unreadable,
+                          const ForEachIndex& forEachStation) {
     ContestCheck result;
     result.rules = rules;
     // The rules' bands: a log of another band cannot be checked by them.
@@ -1091,7 +1089,16 @@ ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rule
         linkInWindow(work);
         linkProblemLines(work);
         linkBustedCalls(work);
-        judgeContacts(work);
+        const std::function<void(std::size_t)> judge = [&work](std::size_t s) {
+            judgeContacts(work, s);
+        };
+        if (forEachStation) {
+            forEachStation(band.stations.size(), judge);
+        } else {
+            for (std::size_t s = 0; s < band.stations.size(); ++s) {
+                judge(s);
+            }
+        }
         for (std::size_t s = 0; s < band.stations.size(); ++s) {
             band.stations[s].contacts = std::move(work.checks[s]);
             total(band.stations[s], result.rules, band.multiplier);

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -288,6 +289,10 @@ struct ContestCheck {
     ContestRules rules;  ///< as applied: the period the logs show when the rules named none
 };
 
+/// Runs work(i) for every i below count.
+using ForEachIndex =
+    std::function<void(std::size_t count, const std::function<void(std::size_t)>& work)>;
+
 /// Checks every log against every other of its band by the rules. Logs are grouped by band key
 /// (the rules' band when the rules list bands; a log of another band is refused), bands from the
 /// lowest. A log with contacts but none in the period is set aside; of two logs of one station
@@ -295,7 +300,11 @@ struct ContestCheck {
 /// listed as left out.
 /// `unreadable` names the logs that could not be read: a station among them did send a log, so a
 /// contact with it is unchecked, never unique nor a busted call.
+/// `forEachStation`, when given, runs the judging of a band's stations: work(i) for every i below
+/// the count, in any order and side by side if it likes, since each touches its own station's
+/// results only. The check is the same whichever order it takes.
 ContestCheck checkContest(std::vector<ContestLog> logs, const ContestRules& rules,
-                          std::span<const RefusedLog> unreadable = {});
+                          std::span<const RefusedLog> unreadable = {},
+                          const ForEachIndex& forEachStation = {});
 
 }  // namespace velmoro::check

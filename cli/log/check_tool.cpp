@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -198,7 +199,10 @@ int runCheckTool(std::span<const std::string_view> args, std::FILE* outStream, s
     }
 
     const check::ContestCheck checked =
-        check::checkContest(std::move(logs), std::get<check::ContestRules>(rules), context.refused);
+        check::checkContest(std::move(logs), std::get<check::ContestRules>(rules), context.refused,
+                            [](std::size_t count, const std::function<void(std::size_t)>& judge) {
+                                forEachIndexInParallel(count, judge);
+                            });
     context.title = check::contestTitle(checked.rules, contestNames);
     const std::string folder = options->out ? *options->out
                                             : folderOf(firstByName(readFiles)) + "/" +

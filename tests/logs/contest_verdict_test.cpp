@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -53,12 +54,20 @@ ContestLog readLog(const Log& log) {
     return std::get<ContestLog>(std::move(read));
 }
 
-ContestCheck checkLogs(const std::vector<Log>& logs, const ContestRules& rules) {
+ContestCheck checkLogs(const std::vector<Log>& logs, const ContestRules& rules,
+                       const ForEachIndex& forEachStation = {}) {
     std::vector<ContestLog> read;
     for (const Log& log : logs) {
         read.push_back(readLog(log));
     }
-    return checkContest(std::move(read), rules);
+    return checkContest(std::move(read), rules, {}, forEachStation);
+}
+
+/// The stations of a band judged last to first, as side by side they may be in any order.
+void lastToFirst(std::size_t count, const std::function<void(std::size_t)>& work) {
+    for (std::size_t i = count; i-- > 0;) {
+        work(i);
+    }
 }
 
 struct Verdict {
@@ -135,6 +144,16 @@ TEST_P(Verdicts, GiveEveryContactTheOutcomeWorkedByHand) {
             }
         }
         EXPECT_TRUE(found);
+    }
+    const ContestCheck judgedLastToFirst = checkLogs(param.logs, param.rules, lastToFirst);
+    ASSERT_EQ(judgedLastToFirst.bands.size(), check.bands.size());
+    for (std::size_t b = 0; b < check.bands.size(); ++b) {
+        ASSERT_EQ(judgedLastToFirst.bands[b].stations.size(), check.bands[b].stations.size());
+        for (std::size_t s = 0; s < check.bands[b].stations.size(); ++s) {
+            EXPECT_EQ(judgedLastToFirst.bands[b].stations[s].contacts,
+                      check.bands[b].stations[s].contacts)
+                << "judged last to first: " << check.bands[b].stations[s].log.fileName;
+        }
     }
 }
 
