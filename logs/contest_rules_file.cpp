@@ -537,6 +537,41 @@ Problem letterToml3Mishandles(std::string_view text) {
     return std::nullopt;
 }
 
+/// Reads the document's table `key` into `value` with `read`, when the document has one.
+template <class Value>
+Problem readTable(const toml::table& document, std::string_view key, Value& value,
+                  Problem (*read)(const toml::table&, Value&)) {
+    const toml::node* node = document.get(key);
+    if (node == nullptr) {
+        return std::nullopt;
+    }
+    const toml::table* table = tableOf(*node);
+    if (table == nullptr) {
+        return needsTable(*node, key);
+    }
+    return read(*table, value);
+}
+
+/// Reads each of the document's tables `key` ([[key]]) with `readOne`, in the file's order,
+/// stopping at the first problem.
+template <class ReadOne>
+Problem readEachTable(const toml::table& document, std::string_view key, const ReadOne& readOne) {
+    const toml::node* node = document.get(key);
+    if (node == nullptr) {
+        return std::nullopt;
+    }
+    std::vector<const toml::table*> tables;
+    if (auto problem = tablesOf(*node, key, tables)) {
+        return problem;
+    }
+    for (const toml::table* table : tables) {
+        if (auto problem = readOne(*table)) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
 Problem readDocument(const toml::table& document, ContestRules& rules) {
     if (auto problem = strayKey(document, "",
                                 {"name", "window_minutes", "other_category", "period", "band",
@@ -559,72 +594,51 @@ Problem readDocument(const toml::table& document, ContestRules& rules) {
             return problem;
         }
     }
-    if (const toml::node* node = document.get("period")) {
-        std::vector<const toml::table*> tables;
-        if (auto problem = tablesOf(*node, "period", tables)) {
-            return problem;
-        }
-        for (const toml::table* table : tables) {
-            Period period;
-            if (auto problem = readPeriod(*table, period)) {
-                return problem;
-            }
-            rules.periods.push_back(period);
-        }
+    if (auto problem =
+            readEachTable(document, "period", [&rules](const toml::table& table) -> Problem {
+                Period period;
+                if (auto problem = readPeriod(table, period)) {
+                    return problem;
+                }
+                rules.periods.push_back(period);
+                return std::nullopt;
+            })) {
+        return problem;
     }
-    if (const toml::node* node = document.get("band")) {
-        std::vector<const toml::table*> tables;
-        if (auto problem = tablesOf(*node, "band", tables)) {
-            return problem;
-        }
-        for (const toml::table* table : tables) {
-            RulesBand band;
-            if (auto problem = readBand(*table, rules.bands, band)) {
-                return problem;
-            }
-            rules.bands.push_back(std::move(band));
-        }
+    if (auto problem =
+            readEachTable(document, "band", [&rules](const toml::table& table) -> Problem {
+                RulesBand band;
+                if (auto problem = readBand(table, rules.bands, band)) {
+                    return problem;
+                }
+                rules.bands.push_back(std::move(band));
+                return std::nullopt;
+            })) {
+        return problem;
     }
-    if (const toml::node* node = document.get("points")) {
-        const toml::table* table = tableOf(*node);
-        if (table == nullptr) {
-            return needsTable(*node, "points");
-        }
-        if (auto problem = readPoints(*table, rules.points)) {
-            return problem;
-        }
+    if (auto problem = readTable(document, "points", rules.points, readPoints)) {
+        return problem;
     }
-    if (const toml::node* node = document.get("multipliers")) {
-        const toml::table* table = tableOf(*node);
-        if (table == nullptr) {
-            return needsTable(*node, "multipliers");
-        }
-        if (auto problem = readMultipliers(*table, rules.multipliers)) {
-            return problem;
-        }
+    if (auto problem = readTable(document, "multipliers", rules.multipliers, readMultipliers)) {
+        return problem;
     }
-    if (const toml::node* node = document.get("category")) {
-        std::vector<const toml::table*> tables;
-        if (auto problem = tablesOf(*node, "category", tables)) {
-            return problem;
-        }
+    // The file's categories stand instead of the default ones, not beside them.
+    if (document.contains("category")) {
         rules.categories.clear();
-        for (const toml::table* table : tables) {
-            Category category;
-            if (auto problem = readCategory(*table, rules.categories, category)) {
-                return problem;
-            }
-            rules.categories.push_back(std::move(category));
-        }
     }
-    if (const toml::node* node = document.get("costs")) {
-        const toml::table* table = tableOf(*node);
-        if (table == nullptr) {
-            return needsTable(*node, "costs");
-        }
-        if (auto problem = readCosts(*table, rules.costs)) {
-            return problem;
-        }
+    if (auto problem =
+            readEachTable(document, "category", [&rules](const toml::table& table) -> Problem {
+                Category category;
+                if (auto problem = readCategory(table, rules.categories, category)) {
+                    return problem;
+                }
+                rules.categories.push_back(std::move(category));
+                return std::nullopt;
+            })) {
+        return problem;
+    }
+    if (auto problem = readTable(document, "costs", rules.costs, readCosts)) {
+        return problem;
     }
     return std::nullopt;
 }
